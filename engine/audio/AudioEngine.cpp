@@ -9,6 +9,7 @@
 #include "audio/CCAudioDevice.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCClock.h"
+#include "base/CCDirector.h"
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 
@@ -87,6 +88,12 @@ CCAudioDevice* openDevice()
         }
     }
     if (!s.opened) {
+        static bool dispatching = false;
+        if (!dispatching) {
+            // Finish callbacks are delivered at the start of every tick.
+            dispatching = true;
+            CCDirector::sharedDirector()->addTickPrelude(&experimental::AudioEngine::dispatchFinished);
+        }
         s.opened = true;
         s.usable = s.device->open();
         if (!s.usable) {
