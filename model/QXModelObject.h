@@ -1,10 +1,8 @@
 #pragma once
+#include "model/QXAttributeTable.h"
 #include "model/QXModelCompound.h"
 
-class QXPAttributeBoolean;
-class QXPAttributeFloat;
 class QXPAttributeGroup;
-class QXPAttributePoint;
 class QXModelSpriteContainer;
 
 // Base of every placeable object model (UI objects and asset objects). The transform getters
@@ -53,13 +51,14 @@ public:
     cocos2d::CCPoint screenPosition(float time, int state);
     bool isHidden();
 
-    QXPAttributeGroup* transformAttribute() const { return m_transform; }
-    QXPAttributePoint* positionAttribute() const { return m_position; }
-    QXPAttributeFloat* rotationAttribute() const { return m_rotation; }
-    QXPAttributePoint* scaleAttribute() const { return m_scale; }
-    QXPAttributeBoolean* hiddenAttribute() const { return m_hidden; }
-    QXPAttributeBoolean* lockedAttribute() const { return m_locked; }
-    QXPAttributeFloat* opacityAttribute() const { return m_opacity; }
+    enum Slot { kTransform, kPosition, kRotation, kScale, kHidden, kLocked, kOpacity, kSlotCount };
+    QXPAttributeGroup* transformAttribute() const;
+    QXPAttributePoint* positionAttribute() const { return m_slots.pointAttr(kPosition); }
+    QXPAttributeFloat* rotationAttribute() const { return m_slots.floatAttr(kRotation); }
+    QXPAttributePoint* scaleAttribute() const { return m_slots.pointAttr(kScale); }
+    QXPAttributeBoolean* hiddenAttribute() const { return m_slots.boolAttr(kHidden); }
+    QXPAttributeBoolean* lockedAttribute() const { return m_slots.boolAttr(kLocked); }
+    QXPAttributeFloat* opacityAttribute() const { return m_slots.floatAttr(kOpacity); }
 
     void initWithDictionary(cocos2d::CCDictionary* entry) override;
     cocos2d::CCDictionary* getDictionary() override;
@@ -73,12 +72,6 @@ protected:
     QXModelObject(const std::string& className, const std::string& name);
 
 private:
-    QXPAttributeGroup* m_transform = nullptr;
-    QXPAttributePoint* m_position = nullptr;
-    QXPAttributeFloat* m_rotation = nullptr;
-    QXPAttributePoint* m_scale = nullptr;
-    QXPAttributeBoolean* m_hidden = nullptr;
-    QXPAttributeBoolean* m_locked = nullptr;
-    QXPAttributeFloat* m_opacity = nullptr;
+    QXAttributeSlots<kSlotCount> m_slots;
     int m_zDepth = 0;
 };
