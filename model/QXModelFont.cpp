@@ -1,6 +1,5 @@
 #include "model/QXModelFont.h"
 #include "model/QXAttributeTable.h"
-#include "label/CCLabelBMFont.h"
 
 USING_NS_CC;
 
@@ -40,16 +39,4 @@ QXModelFont::QXModelFont() : QXModel("QXModelFont", "Default Font")
 std::string QXModelFont::fontFilePath() const
 {
     return "data/fonts/QXModelFont_ID" + std::to_string(id()) + ".fnt";
-}
-
-CCLabelBMFont* QXModelFont::createLabel() const
-{
-    auto* label = new CCLabelBMFont();
-    if (!label->initWithString("0", fontFilePath().c_str(), -1.0f, kCCTextAlignmentLeft, CCPointZero)) {
-        label->release();
-        return nullptr;
-    }
-    label->setAlignment(kCCTextAlignmentLeft);
-    label->setAnchorPoint(ccp(0, 0.5));
-    return label;
 }

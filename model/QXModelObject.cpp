@@ -3,7 +3,7 @@
 #include "model/QXModelGeneralSettings.h"
 #include "model/QXModelSpriteContainer.h"
 #include "model/QXPAttributeGroup.h"
-#include "base/CCDirector.h"
+#include "model/QXModelEngineObjects.h"
 
 USING_NS_CC;
 
@@ -147,9 +147,9 @@ CCPoint QXModelObject::screenPosition(float time, int state)
     QXModelGeneralSettings* settings = QXModelGeneralSettings::sharedInstance();
     const bool portrait = settings && settings->orientation() == 1;
     const CCSize design = portrait ? CCSize(640, 1136) : CCSize(1136, 640);
-    CCDirector* director = CCDirector::sharedDirector();
-    const CCSize visible = director->getVisibleSize();
-    const CCPoint origin = director->getVisibleOrigin();
+    CCSize visible;
+    CCPoint origin;
+    qxVisibleArea(&visible, &origin);
     p.x = reanchor(p.x, design.width, visible.width, origin.x);
     p.y = reanchor(p.y, design.height, visible.height, origin.y);
     return p;

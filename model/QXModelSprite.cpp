@@ -2,8 +2,6 @@
 #include "model/QXModelAtlas.h"
 #include "model/QXModelController.h"
 #include "model/QXModelSpriteContainer.h"
-#include "sprite/CCSprite.h"
-#include "sprite/CCSpriteFrameCache.h"
 
 USING_NS_CC;
 
@@ -12,22 +10,6 @@ QXModelSprite::QXModelSprite() : QXModel("QXModelSprite", "Sprite") {}
 std::string QXModelSprite::frameName() const
 {
     return "QXModelSprite_ID" + std::to_string(id());
-}
-
-CCSpriteFrame* QXModelSprite::spriteFrame() const
-{
-    return CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName().c_str());
-}
-
-CCSprite* QXModelSprite::createSprite() const
-{
-    CCSpriteFrame* frame = spriteFrame();
-    if (!frame)
-        return nullptr;
-    CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
-    if (sprite)
-        sprite->setAnchorPoint(ccp(0.5, 0.5));
-    return sprite;
 }
 
 QXModelSpriteContainer* QXModelSprite::containerOf() const

@@ -1,21 +1,15 @@
 #include "model/QXModelSpriteContainer.h"
-#include <cmath>
 #include "model/QXModelIdList.h"
 #include "model/QXModelRemoval.h"
 #include "model/QXModelSprite.h"
 #include "model/QXNumeric.h"
 #include "model/QXPAttributeFloat.h"
-#include "actions/CCActionInterval.h"
-#include "sprite/CCAnimation.h"
-#include "sprite/CCSprite.h"
-#include "sprite/CCSpriteFrameCache.h"
 
 USING_NS_CC;
 
 namespace {
 
 constexpr int kFramesPerSecond = 30;
-constexpr int kAnimationActionTag = 76;
 
 }  // namespace
 
@@ -105,64 +99,6 @@ CCSpriteFrame* QXModelSpriteContainer::spriteFrameAt(int index) const
     if (index < 0)
         index = 0;
     return spriteAt(index % n)->spriteFrame();
-}
-
-CCSprite* QXModelSpriteContainer::createAnimation(float speed, bool loop)
-{
-    if (spriteCount() == 0) {
-        debugLog("null sprite or sprites count");
-        return nullptr;
-    }
-    // A sprite without a frame in the cache would make the animation show a null frame.
-    std::vector<QXModelSprite*> usable;
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(m_sprites, object) {
-        auto* sprite = static_cast<QXModelSprite*>(object);
-        if (sprite->spriteFrame())
-            usable.push_back(sprite);
-    }
-    CCSprite* sprite = usable.empty() ? nullptr : usable.front()->createSprite();
-    if (!sprite) {
-        debugLog("null sprite model");
-        return nullptr;
-    }
-    sprite->retain();
-    if (usable.size() == 1)
-        return sprite;
-
-    CCAnimation* animation = CCAnimation::create();
-    for (QXModelSprite* s : usable)
-        animation->addSpriteFrame(s->spriteFrame());
-    double delay = std::fabs((1.0 / kFramesPerSecond) / speed / m_animationSpeed);
-    if (!std::isfinite(delay) || delay == 0.0 || static_cast<float>(delay) == 0.0f)
-        delay = 1.0 / kFramesPerSecond;
-    animation->setDelayPerUnit(static_cast<float>(delay));
-    CCActionInterval* animate = CCAnimate::create(animation);
-    CCAction* action = loop ? static_cast<CCAction*>(CCRepeatForever::create(animate))
-                            : static_cast<CCAction*>(CCRepeat::create(animate, 1));
-    action->setTag(kAnimationActionTag);
-    sprite->runAction(action);
-    return sprite;
-}
-
-CCTexture2D* QXModelSpriteContainer::texture() const
-{
-    if (!m_textureFlag || spriteCount() == 0)
-        return nullptr;
-    const std::string id = std::to_string(spriteAt(0)->id());
-    const std::string effect = "data/effects/QXModelSprite_ID" + id + ".png";
-    const std::string image = "data/images/QXModelSprite_ID" + id + ".png";
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    if (CCTexture2D* cached = cache->textureForKey(effect.c_str()))
-        return cached;
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    if (files->isFileExist(effect)) {
-        if (CCTexture2D* loaded = cache->addImage(effect.c_str()))
-            return loaded;
-    }
-    if (files->isFileExist(image))
-        return cache->addImage(image.c_str());
-    return nullptr;
 }
 
 void QXModelSpriteContainer::initWithDictionary(CCDictionary* entry)
