@@ -8,3 +8,4 @@
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCFileUtils.h"
+#include "platform/CCUserDefault.h"
