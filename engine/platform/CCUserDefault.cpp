@@ -77,6 +77,17 @@ void appendEscaped(std::string& out, const std::string& text)
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size();
     for (size_t i = 0; i < n;) {
+        // Plain runs go out in one piece; saves come during play.
+        size_t run = i;
+        while (run < n && p[run] >= 0x20 && p[run] < 0x7F && p[run] != '%' && p[run] != '&' &&
+               p[run] != '<' && p[run] != '>' && p[run] != '"') {
+            ++run;
+        }
+        if (run > i) {
+            out.append(reinterpret_cast<const char*>(p + i), run - i);
+            i = run;
+            continue;
+        }
         unsigned char c = p[i];
         if (c >= 0x80) {
             size_t len = utf8Length(p + i, n - i);

@@ -268,7 +268,7 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
     std::mt19937 random(12345);
     int lastGeneration = 0;
     int killsDuringFlush = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 200; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -284,7 +284,7 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
                 store->flush();
             }
         }
-        usleep(1000 + random() % 15000);
+        usleep(500 + random() % 2500);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
