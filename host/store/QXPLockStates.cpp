@@ -13,12 +13,6 @@ struct LockListener {
     std::function<void()> action;
 };
 
-QXPInsertionOrderedTable<bool>& lockTable()
-{
-    static QXPInsertionOrderedTable<bool> table;
-    return table;
-}
-
 std::vector<LockListener>& listeners()
 {
     static std::vector<LockListener> list;
@@ -26,21 +20,6 @@ std::vector<LockListener>& listeners()
 }
 
 }  // namespace
-
-bool& lockedStateForName(const std::string& name)
-{
-    return lockTable().findOrInsert(name, true);
-}
-
-bool hasLockedState(const std::string& name)
-{
-    return lockTable().find(name) != nullptr;
-}
-
-size_t lockStateCount()
-{
-    return lockTable().size();
-}
 
 void addLockListener(const void* owner, std::function<void()> action)
 {
@@ -67,31 +46,31 @@ void notifyLockListeners()
 
 void resetLockStates()
 {
-    lockTable().clear();
+    QXLockMap::shared().clear();
     notifyLockListeners();
 }
 
 std::string lockStatesString()
 {
-    auto& table = lockTable();
+    const QXLockMap& map = QXLockMap::shared();
     std::string out;
-    out.reserve(table.size() * 24);
+    out.reserve(map.size() * 24);
     bool first = true;
-    for (const std::string* name : table.order()) {
+    for (const QXLockMap::Entry& entry : map.entries()) {
         if (!first) {
             out += ';';
         }
         first = false;
-        appendName(out, *name);
-        out += table.at(*name) ? ":1" : ":0";
+        appendName(out, entry.first);
+        out += entry.second ? ":1" : ":0";
     }
     return out;
 }
 
 void loadLockStates(const std::string& text)
 {
-    auto& table = lockTable();
-    table.clear();
+    QXLockMap& map = QXLockMap::shared();
+    map.clear();
     std::string name, flag;
     for (const std::string& record : splitRecords(text)) {
         if (!splitNameAndValues(record, &name, &flag)) {
@@ -99,7 +78,7 @@ void loadLockStates(const std::string& text)
         }
         int locked = 0;
         NumberReader(flag) >> locked;
-        table.findOrInsert(name) = locked != 0;
+        map.setLocked(name, locked != 0);
     }
     notifyLockListeners();
 }
