@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -259,19 +260,23 @@ TEST_F(UserDefaultTest, MissingFileIsAFreshStoreWithoutComplaint)
     EXPECT_TRUE(m_log.empty());
 }
 
-// A child process flushes in a loop and is killed at random moments. Each time, the file must
-// read back whole and consistent: every entry of one generation, never older than before.
+// A child process flushes in a loop and is killed at a random moment of a flush cycle. Each
+// time, the file must read back whole and consistent: every entry of one generation, never
+// older than before.
 TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
 {
-    const int kEntries = 300;
-    const std::string payload(200, 'p');
+    const int kEntries = 30;
+    const std::string payload(2000, 'p');
     std::mt19937 random(12345);
     int lastGeneration = 0;
     int killsDuringFlush = 0;
     for (int round = 0; round < 200; ++round) {
+        int ticks[2];
+        ASSERT_EQ(pipe(ticks), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ticks[0]);
             CCUserDefault* store = reopen();
             int generation = store->getIntegerForKey("generation");
             for (;;) {
@@ -282,12 +287,22 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
                 }
                 store->setIntegerForKey("generation", generation);
                 store->flush();
+                if (write(ticks[1], "x", 1) != 1) _exit(1);
             }
         }
-        usleep(500 + random() % 2500);
+        close(ticks[1]);
+        // Time one cycle, then kill at a uniformly random point of the next.
+        char tick;
+        ASSERT_EQ(read(ticks[0], &tick, 1), 1);
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(read(ticks[0], &tick, 1), 1);
+        auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start).count();
+        usleep(static_cast<useconds_t>(random() % (cycle + 1)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(ticks[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
         killsDuringFlush += static_cast<int>(filesWith(".tmp").size());
@@ -297,16 +312,13 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
         CCUserDefault* store = reopen();
         int generation = store->getIntegerForKey("generation");
         ASSERT_TRUE(filesWith("damaged").empty());
-        ASSERT_GE(generation, lastGeneration);
-        if (generation > 0) {
-            const std::string expected = std::to_string(generation) + ":" + payload;
-            for (int i = 0; i < kEntries; ++i) {
-                ASSERT_EQ(store->getStringForKey(("entry <" + std::to_string(i) + ">").c_str()), expected);
-            }
+        ASSERT_GE(generation, lastGeneration + 2);
+        const std::string expected = std::to_string(generation) + ":" + payload;
+        for (int i = 0; i < kEntries; ++i) {
+            ASSERT_EQ(store->getStringForKey(("entry <" + std::to_string(i) + ">").c_str()), expected);
         }
         lastGeneration = generation;
     }
-    EXPECT_GT(lastGeneration, 0);
     // Some kills must have hit a flush in progress, or the test proved nothing.
     EXPECT_GT(killsDuringFlush, 0);
 }
