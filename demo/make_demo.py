@@ -940,8 +940,54 @@ def main():
         conns = [dict({'id': '%d' % m.id}, **m.conn) for m in models]
         write_plist(os.path.join(DATA, '%s.0.connections.xml' % cls), {'ROOT': conns})
 
+    check_links(by_class)
     splash_and_icon()
     print('demo: %d models of %d classes, %d sprites' % (len(MODELS), len(by_class), len(SPRITES)))
+
+
+REGISTERED_CLASSES = (
+    'QXModelAnimation QXModelAtlas QXModelFont QXModelGeneralSettings QXModelLevelSection QXModelLinker '
+    'QXModelScreen QXModelScreenScene QXModelSound QXModelSprite QXModelSpriteContainer '
+    'QXModelComponentCharacterGameplaySettings QXModelComponentCharacterIcon QXModelComponentDamage '
+    'QXModelComponentHealth QXModelComponentIsoJump QXModelComponentMotor QXModelComponentMove '
+    'QXModelComponentRotationMapper QXModelComponentSlide QXModelComponentSpawner QXModelComponentWakeup '
+    'QXModelComponentForcedMovement QXModelComponentDeletionThreshold QXNodeScene QXNodeUI QXNodeUIStart '
+    'QXModelAssetCharacter QXModelAssetObstacle QXModelAssetPowerup QXModelObject QXModelObjectAccelerometer '
+    'QXModelObjectAsset QXModelObjectAssetCharacter QXModelObjectAssetFlag QXModelObjectAssetGatekeeper '
+    'QXModelObjectAssetLight QXModelObjectAssetLogic QXModelObjectAssetMirror QXModelObjectAssetParticles '
+    'QXModelObjectAssetParticlesEmitter QXModelObjectAssetPath QXModelObjectAssetPowerup '
+    'QXModelObjectAssetScreenJump QXModelObjectAssetTeleport QXModelObjectAssetTrail QXModelObjectAssetUnit '
+    'QXModelObjectBackground QXModelObjectButton QXModelObjectButtonCharacterUnlock QXModelObjectButtonControl '
+    'QXModelObjectButtonFacebook QXModelObjectButtonPowerup QXModelObjectButtonPurchase '
+    'QXModelObjectButtonSoundControl QXModelObjectButtonSwitch QXModelObjectButtonUrl '
+    'QXModelObjectCharacterSelector QXModelObjectEventObserver QXModelObjectGroup QXModelObjectImage '
+    'QXModelObjectInstance QXModelObjectLabel QXModelObjectLoadingBar QXModelObjectLockButton '
+    'QXModelObjectManipulator QXModelObjectUnlocker QXModelObjectSwipeControl').split()
+
+
+def check_links(by_class):
+    """Refuses to write a game that names a class the player lacks, misses one, or links an id
+    that no model has."""
+    ids = {m.id for m in MODELS}
+    missing = set(REGISTERED_CLASSES) - set(by_class)
+    unknown = set(by_class) - set(REGISTERED_CLASSES)
+    if missing or unknown:
+        raise SystemExit('classes missing %s, unknown %s' % (sorted(missing), sorted(unknown)))
+    bad = []
+    for m in MODELS:
+        for key, value in m.conn.items():
+            found = []
+            if isinstance(value, list):
+                found = value
+            elif isinstance(value, str):
+                found = [value]
+            elif isinstance(value, dict):
+                found = [value.get('value') or value.get('connectedModelId')] + value.get('emitters', [])
+            for text in found:
+                if key != 'attributesCount' and text is not None and int(text) not in ids:
+                    bad.append('%s %d %s -> %s' % (m.cls, m.id, key, text))
+    if bad:
+        raise SystemExit('unresolved links:\n' + '\n'.join(bad))
 
 
 def splash_and_icon():
