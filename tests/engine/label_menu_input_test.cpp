@@ -257,10 +257,12 @@ TEST_F(Menus, MenuLeavesTheDispatcherOnExitAndUnselects)
     press(250, 320);
     director()->stepFrame(0);
     EXPECT_TRUE(item->isSelected());
+    menu->retain(); // the old scene dies at the switch
     director()->replaceScene(CCScene::create());
     director()->stepFrame(0);
     EXPECT_FALSE(item->isSelected());
     EXPECT_FALSE(touches()->hasDelegate(menu));
+    menu->release();
 }
 
 class Keys : public CCObject, public CCKeypadDelegate, public CCAccelerometerDelegate {
