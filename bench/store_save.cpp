@@ -91,6 +91,18 @@ void BM_SaveAfterCoinPickup(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAfterCoinPickup)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// The part of a save that is ours rather than the file system's: the three record texts.
+void BM_RecordTexts(benchmark::State& state)
+{
+    BenchStore bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(saveScores());
+        benchmark::DoNotOptimize(saveCheckpoints());
+        benchmark::DoNotOptimize(lockStatesString());
+    }
+}
+BENCHMARK(BM_RecordTexts)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadStore(benchmark::State& state)
 {
     BenchStore bench(static_cast<int>(state.range(0)));
