@@ -2,21 +2,35 @@
 // also the order in which the loader visits the classes after the general settings. A null
 // creator marks a class whose model is not built yet: its entries are skipped by the loader.
 #include "model/QXModelController.h"
+#include "model/QXModelAnimation.h"
+#include "model/QXModelAtlas.h"
+#include "model/QXModelFont.h"
 #include "model/QXModelGeneralSettings.h"
+#include "model/QXModelLevelSection.h"
+#include "model/QXModelLinker.h"
+#include "model/QXModelObject.h"
+#include "model/QXModelSound.h"
+#include "model/QXModelSprite.h"
+#include "model/QXModelSpriteContainer.h"
+#include "model/QXModelScreen.h"
+#include "model/QXNode.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
+#include "model/catalog/QXModelObjectUi.h"
+#include "model/catalog/QXModelObjectUnlocker.h"
 
 namespace {
 const QXModelClassRow kModelClasses[] = {
-    {"QXModelAnimation",                              nullptr},
-    {"QXModelAtlas",                                  nullptr},
-    {"QXModelFont",                                   nullptr},
+    {"QXModelAnimation",                              qxCreateModel<QXModelAnimation>},
+    {"QXModelAtlas",                                  qxCreateModel<QXModelAtlas>},
+    {"QXModelFont",                                   qxCreateModel<QXModelFont>},
     {"QXModelGeneralSettings",                        qxCreateModel<QXModelGeneralSettings>},
-    {"QXModelLevelSection",                           nullptr}, // name "Untitled"
-    {"QXModelLinker",                                 nullptr},
-    {"QXModelScreen",                                 nullptr}, // name "Untitled"
-    {"QXModelScreenScene",                            nullptr}, // name "Untitled"
-    {"QXModelSound",                                  nullptr},
-    {"QXModelSprite",                                 nullptr},
-    {"QXModelSpriteContainer",                        nullptr},
+    {"QXModelLevelSection",                           qxCreateModel<QXModelLevelSection>}, // name "Untitled"
+    {"QXModelLinker",                                 qxCreateModel<QXModelLinker>},
+    {"QXModelScreen",                                 qxCreateModel<QXModelScreen>}, // name "Untitled"
+    {"QXModelScreenScene",                            qxCreateModel<QXModelScreenScene>}, // name "Untitled"
+    {"QXModelSound",                                  qxCreateModel<QXModelSound>},
+    {"QXModelSprite",                                 qxCreateModel<QXModelSprite>},
+    {"QXModelSpriteContainer",                        qxCreateModel<QXModelSpriteContainer>},
     {"QXModelComponentCharacterGameplaySettings",     nullptr},
     {"QXModelComponentCharacterIcon",                 nullptr},
     {"QXModelComponentDamage",                        nullptr},
@@ -30,15 +44,15 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelComponentWakeup",                        nullptr},
     {"QXModelComponentForcedMovement",                nullptr},
     {"QXModelComponentDeletionThreshold",             nullptr},
-    {"QXNodeScene",                                   nullptr}, // name = the class name
-    {"QXNodeUI",                                      nullptr}, // name = the class name
-    {"QXNodeUIStart",                                 nullptr}, // name = the class name
+    {"QXNodeScene",                                   qxCreateModel<QXNodeScene>}, // name = the class name
+    {"QXNodeUI",                                      qxCreateModel<QXNodeUI>}, // name = the class name
+    {"QXNodeUIStart",                                 qxCreateModel<QXNodeUIStart>}, // name = the class name
     {"QXModelAssetCharacter",                         nullptr}, // name "Untitled"
     {"QXModelAssetObstacle",                          nullptr}, // name "Obstacle"
     {"QXModelAssetPowerup",                           nullptr}, // name "Powerup"
-    {"QXModelObject",                                 nullptr}, // name "Untitled"
-    {"QXModelObjectAccelerometer",                    nullptr},
-    {"QXModelObjectAsset",                            nullptr}, // a QXModelObject, class "QXModelObject", name "Untitled"
+    {"QXModelObject",                                 qxCreateModel<QXModelObject>}, // name "Untitled"
+    {"QXModelObjectAccelerometer",                    qxCreateModel<QXModelObjectAccelerometer>},
+    {"QXModelObjectAsset",                            qxCreateModel<QXModelObject>}, // a QXModelObject, class "QXModelObject", name "Untitled"
     {"QXModelObjectAssetCharacter",                   nullptr},
     {"QXModelObjectAssetFlag",                        nullptr},
     {"QXModelObjectAssetGatekeeper",                  nullptr},
@@ -53,39 +67,39 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelObjectAssetTeleport",                    nullptr},
     {"QXModelObjectAssetTrail",                       nullptr},
     {"QXModelObjectAssetUnit",                        nullptr},
-    {"QXModelObjectBackground",                       nullptr}, // name "Untitled"
-    {"QXModelObjectButton",                           nullptr},
-    {"QXModelObjectButtonCharacterUnlock",            nullptr},
-    {"QXModelObjectButtonControl",                    nullptr},
-    {"QXModelObjectButtonFacebook",                   nullptr},
-    {"QXModelObjectButtonPowerup",                    nullptr},
-    {"QXModelObjectButtonPurchase",                   nullptr},
-    {"QXModelObjectButtonSoundControl",               nullptr},
-    {"QXModelObjectButtonSwitch",                     nullptr},
-    {"QXModelObjectButtonUrl",                        nullptr},
-    {"QXModelObjectCharacterSelector",                nullptr},
-    {"QXModelObjectEventObserver",                    nullptr},
-    {"QXModelObjectGroup",                            nullptr},
-    {"QXModelObjectImage",                            nullptr},
-    {"QXModelObjectInstance",                         nullptr},
-    {"QXModelObjectLabel",                            nullptr},
-    {"QXModelObjectLoadingBar",                       nullptr},
-    {"QXModelObjectLockButton",                       nullptr},
-    {"QXModelObjectManipulator",                      nullptr},
-    {"QXModelObjectUnlocker",                         nullptr},
-    {"QXModelObjectSwipeControl",                     nullptr},
+    {"QXModelObjectBackground",                       qxCreateModel<QXModelObjectBackground>}, // name "Untitled"
+    {"QXModelObjectButton",                           qxCreateModel<QXModelObjectButton>},
+    {"QXModelObjectButtonCharacterUnlock",            qxCreateModel<QXModelObjectButtonCharacterUnlock>},
+    {"QXModelObjectButtonControl",                    qxCreateModel<QXModelObjectButtonControl>},
+    {"QXModelObjectButtonFacebook",                   qxCreateModel<QXModelObjectButtonFacebook>},
+    {"QXModelObjectButtonPowerup",                    qxCreateModel<QXModelObjectButtonPowerup>},
+    {"QXModelObjectButtonPurchase",                   qxCreateModel<QXModelObjectButtonPurchase>},
+    {"QXModelObjectButtonSoundControl",               qxCreateModel<QXModelObjectButtonSoundControl>},
+    {"QXModelObjectButtonSwitch",                     qxCreateModel<QXModelObjectButtonSwitch>},
+    {"QXModelObjectButtonUrl",                        qxCreateModel<QXModelObjectButtonUrl>},
+    {"QXModelObjectCharacterSelector",                qxCreateModel<QXModelObjectCharacterSelector>},
+    {"QXModelObjectEventObserver",                    qxCreateModel<QXModelObjectEventObserver>},
+    {"QXModelObjectGroup",                            qxCreateModel<QXModelObjectGroup>},
+    {"QXModelObjectImage",                            qxCreateModel<QXModelObjectImage>},
+    {"QXModelObjectInstance",                         qxCreateModel<QXModelObjectInstance>},
+    {"QXModelObjectLabel",                            qxCreateModel<QXModelObjectLabel>},
+    {"QXModelObjectLoadingBar",                       qxCreateModel<QXModelObjectLoadingBar>},
+    {"QXModelObjectLockButton",                       qxCreateModel<QXModelObjectLockButton>},
+    {"QXModelObjectManipulator",                      qxCreateModel<QXModelObjectManipulator>},
+    {"QXModelObjectUnlocker",                         qxCreateModel<QXModelObjectUnlocker>},
+    {"QXModelObjectSwipeControl",                     qxCreateModel<QXModelObjectSwipeControl>},
 };
 static_assert(sizeof(kModelClasses) / sizeof(kModelClasses[0]) == 68, "68 registrations");
 
 // The class refreshes, in QXModelRefresh order. Null until the class that owns it exists.
 void (*const kRefreshes[])() = {
-    nullptr, // QXNodeUI::refreshUINodes
-    nullptr, // refreshAllLabelWorldItems
-    nullptr, // refreshAllUnlockerButtonItems
-    nullptr, // refreshAllUnlockerCharacterItems
-    nullptr, // refreshAllPowerupButtonChoices
-    nullptr, // refreshAllPurchaseButtonChoices
-    nullptr, // refreshAllCharacterUnlockButtons
+    QXNodeUI::refreshUINodes,
+    QXModelObjectLabel::refreshAllLabelWorldItems,
+    QXModelObjectUnlocker::refreshAllUnlockerButtonItems,
+    QXModelObjectUnlocker::refreshAllUnlockerCharacterItems,
+    QXModelObjectButtonPowerup::refreshAllPowerupButtonChoices,
+    QXModelObjectButtonPurchase::refreshAllPurchaseButtonChoices,
+    QXModelObjectButtonCharacterUnlock::refreshAllCharacterUnlockButtons,
 };
 static_assert(sizeof(kRefreshes) / sizeof(kRefreshes[0]) == static_cast<size_t>(QXModelRefresh::Count),
               "one function per refresh");
