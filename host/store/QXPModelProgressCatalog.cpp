@@ -1,5 +1,5 @@
-// The player store's view of the game's models, read through the model controller by class and
-// attribute name.
+// The player store's view of the game's models, read through the model controller. Characters
+// are read by class and attribute name.
 #include <string>
 
 #include "base/CCString.h"
@@ -8,9 +8,9 @@
 #include "model/QXModel.h"
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
-#include "model/QXNumeric.h"
+#include "model/QXModelScreen.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
 #include "model/QXPAttributeEnum.h"
-#include "model/QXPAttributeFloat.h"
 
 namespace {
 
@@ -66,18 +66,15 @@ public:
     {
         std::vector<Refill> refills;
         QXModelController* controller = QXModelController::sharedInstance();
-        for (QXModel* button : controller->modelsOfClassRef("QXModelObjectButtonPowerup")) {
-            // Screen models are not built yet, so no button can be checked for lying on a
-            // screen; every powerup button counts until they are.
-            QXPAttributeFloat* maxRefill = attributeOfKind<QXPAttributeFloat>(button, "Max Refill");
-            int count = maxRefill ? qxTruncToInt(maxRefill->value()) : 0;
-            QXPAttributeEnum* function = attributeOfKind<QXPAttributeEnum>(button, "Action");
-            if (count <= 0 || !function) {
+        for (QXModel* model : controller->modelsOfClassRef("QXModelObjectButtonPowerup")) {
+            auto* button = dynamic_cast<QXModelObjectButtonPowerup*>(model);
+            if (!button || !QXModelScreen::screenContainingObject(button) || button->maxRefill() <= 0) {
                 continue;
             }
-            unsigned id = cocos2d::CCString(function->value()).uintValue();
+            // The function key names the powerup by its id.
+            unsigned id = cocos2d::CCString(button->function()).uintValue();
             if (QXModel* powerup = controller->modelById(id)) {
-                refills.push_back({powerup->id(), count});
+                refills.push_back({powerup->id(), button->maxRefill()});
             }
         }
         return refills;

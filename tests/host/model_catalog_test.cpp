@@ -7,6 +7,9 @@
 #include "model/QXModel.h"
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
+#include "model/QXModelScreen.h"
+#include "model/catalog/QXModelObjectButton.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
 #include "model/QXPAttributeEnum.h"
 #include "model/QXPAttributeFloat.h"
 #include "model/QXPAttributeString.h"
@@ -15,8 +18,8 @@ USING_NS_CC;
 
 namespace {
 
-// The store reads the catalog classes by class and attribute name, so plain models carrying
-// those attributes stand in for them here.
+// Characters are read by class and attribute name, so plain models carrying the attribute
+// stand in for them here.
 class ModelCatalogTest : public ::testing::Test {
 protected:
     void SetUp() override { QXModelController::sharedInstance()->clean(); }
@@ -34,14 +37,22 @@ protected:
         static_cast<QXPAttributeEnum*>(model->addAttribute("Purchase Method", kQXAttrEnum))->setValue(method);
         return model;
     }
-    QXModel* powerupButton(const std::string& function, float maxRefill)
+    QXModel* powerupButton(const std::string& function, float maxRefill, bool onScreen = true)
     {
-        QXModel* model = add("QXModelObjectButtonPowerup");
-        model->addAttribute("Action", kQXAttrGroup);  // the heading that shares the enum's name
-        static_cast<QXPAttributeEnum*>(model->addAttribute("Action", kQXAttrEnum))->setValue(function);
-        static_cast<QXPAttributeFloat*>(model->addAttribute("Max Refill", kQXAttrFloat))->setValue(maxRefill);
-        return model;
+        QXModelController* controller = QXModelController::sharedInstance();
+        auto* button = static_cast<QXModelObjectButtonPowerup*>(controller->createModel("QXModelObjectButtonPowerup"));
+        auto* base = static_cast<QXModelObjectButton*>(button);
+        static_cast<QXPAttributeEnum*>(base->attribute(QXModelObjectButton::kAction))->setValue(function);
+        static_cast<QXPAttributeFloat*>(button->attribute(QXModelObjectButtonPowerup::kMaxRefill))->setValue(maxRefill);
+        if (onScreen) {
+            if (!m_screen) {
+                m_screen = static_cast<QXModelScreen*>(controller->createModel("QXModelScreen"));
+            }
+            m_screen->addChild(button);
+        }
+        return button;
     }
+    QXModelScreen* m_screen = nullptr;
 };
 
 TEST_F(ModelCatalogTest, ReadsCharactersAndPowerupButtonsByName)
@@ -55,6 +66,7 @@ TEST_F(ModelCatalogTest, ReadsCharactersAndPowerupButtonsByName)
     powerupButton(std::to_string(magnet->id()), 0.0f);  // not refillable
     powerupButton("987654", 3.0f);                       // names no model
     powerupButton(std::to_string(magnet->id()), 1e30f);  // clamped, not undefined
+    powerupButton(std::to_string(shield->id()), 5.0f, false);  // on no screen
 
     QXPProgressCatalog* catalog = modelProgressCatalog();
     EXPECT_EQ(catalog->characterCount(), 3);
