@@ -213,6 +213,9 @@ CCUserDefault::CCUserDefault()
 
 void CCUserDefault::setFilePath(const std::string& path)
 {
+    if (path == m_path) {
+        return;
+    }
     m_path = path;
     m_values.clear();
     m_loaded = false;
