@@ -9,13 +9,13 @@
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
 #include "model/QXModelScreen.h"
-#include "model/catalog/QXModelObjectButtonKinds.h"
 #include "model/QXPAttributeEnum.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
 
 namespace {
 
-// The first attribute of that name and kind: a name may be shared, as a button's "Action"
-// group heading and its "Action" enum are.
+// The first attribute of that name and kind (a group heading may share its name with the value
+// after it).
 template <typename Kind>
 Kind* attributeOfKind(QXModel* model, const std::string& name)
 {
