@@ -14,6 +14,7 @@
 #include "host/store/QXPProgressCatalog.h"
 #include "host/store/QXPScoreRecord.h"
 #include "model/QXModelGeneralSettings.h"
+#include "model/QXModelServices.h"
 #include "platform/CCUserDefault.h"
 
 USING_NS_CC;
@@ -42,6 +43,16 @@ int selectedCharacterOfStore()
 {
     QXPSettingsController* store = sharedStore();
     return store ? store->selectedCharacter() : 0;
+}
+
+// The model layer reaches the store through these (unlockers, purchase buttons).
+void connectModelToStore()
+{
+    QXModelGeneralSettings::setSelectedCharacterSource(&selectedCharacterOfStore);
+    QXModelServices& services = QXModelServices::shared();
+    services.adsRemoved = [] { return QXPSettingsController::sharedInstance()->isRemoveAds(); };
+    services.unlockCharacter = [](int index) { QXPSettingsController::sharedInstance()->unlockCharacter(index); };
+    services.saveProgress = [] { QXPSettingsController::sharedInstance()->save(); };
 }
 
 int64_t now()
@@ -157,7 +168,7 @@ void QXPSettingsController::setCatalog(QXPProgressCatalog* c)
 
 QXPSettingsController::QXPSettingsController()
 {
-    QXModelGeneralSettings::setSelectedCharacterSource(&selectedCharacterOfStore);
+    connectModelToStore();
     CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
         schedule_selector(QXPSettingsController::update), this, 1.0f, false);
     reset();

@@ -14,6 +14,7 @@
 #include "host/store/QXPProgressCatalog.h"
 #include "host/store/QXPScoreRecord.h"
 #include "host/store/QXPSettingsController.h"
+#include "model/QXModelServices.h"
 #include "platform/CCUserDefault.h"
 
 USING_NS_CC;
@@ -317,6 +318,21 @@ TEST_F(SettingsControllerTest, ResetKeepsRecordsAndFlags)
     EXPECT_EQ(store->inventoryCountForId(8), 0);
     EXPECT_TRUE(store->isRemoveAds());
     EXPECT_EQ(scoreRecordForKey("")->coins.total, 9);
+}
+
+TEST_F(SettingsControllerTest, ModelLayerReachesTheStore)
+{
+    m_catalog.freeCharacters = {true, false, false};
+    QXPSettingsController* store = loadedStore();
+    const QXModelServices& services = QXModelServices::shared();
+    EXPECT_FALSE(services.callAdsRemoved());
+    store->setRemoveAds(true);
+    EXPECT_TRUE(services.callAdsRemoved());
+    services.callUnlockCharacter(2);
+    EXPECT_TRUE(store->isCharacterUnlocked(2));
+    m_log.clear();
+    services.callSaveProgress();
+    EXPECT_TRUE(logged("[QXPSettingsController] - save complete"));
 }
 
 }  // namespace
