@@ -15,6 +15,7 @@
 #include "host/store/QXPScoreRecord.h"
 #include "model/QXModelGeneralSettings.h"
 #include "model/QXModelServices.h"
+#include "model/QXModelSound.h"
 #include "platform/CCUserDefault.h"
 
 USING_NS_CC;
@@ -45,7 +46,7 @@ int selectedCharacterOfStore()
     return store ? store->selectedCharacter() : 0;
 }
 
-// The model layer reaches the store through these (unlockers, purchase buttons).
+// The model layer reaches the store through these (unlockers, purchase buttons, sounds).
 void connectModelToStore()
 {
     QXModelGeneralSettings::setSelectedCharacterSource(&selectedCharacterOfStore);
@@ -53,6 +54,8 @@ void connectModelToStore()
     services.adsRemoved = [] { return QXPSettingsController::sharedInstance()->isRemoveAds(); };
     services.unlockCharacter = [](int index) { QXPSettingsController::sharedInstance()->unlockCharacter(index); };
     services.saveProgress = [] { QXPSettingsController::sharedInstance()->save(); };
+    QXModelSound::setMuteQueries([] { return QXPSettingsController::sharedInstance()->effectsMuted; },
+                                 [] { return QXPSettingsController::sharedInstance()->musicMuted; });
 }
 
 int64_t now()
