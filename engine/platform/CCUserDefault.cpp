@@ -69,6 +69,19 @@ void appendByteEscape(std::string& out, unsigned char c)
     out += kHex[c & 15];
 }
 
+// Bytes that go into attribute text as they are.
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes()
+    {
+        for (int c = 0x20; c < 0x7F; ++c) {
+            plain[c] = c != '%' && c != '&' && c != '<' && c != '>' && c != '"';
+        }
+    }
+    bool operator[](unsigned char c) const { return plain[c]; }
+};
+constexpr PlainBytes kPlain;
+
 // Attribute text for any byte string: control bytes, '%' and bytes that are not valid UTF-8
 // become %XX (XML cannot carry them, and attribute parsing would fold tabs and line breaks);
 // the XML specials become entities.
@@ -79,8 +92,7 @@ void appendEscaped(std::string& out, const std::string& text)
     for (size_t i = 0; i < n;) {
         // Plain runs go out in one piece; saves come during play.
         size_t run = i;
-        while (run < n && p[run] >= 0x20 && p[run] < 0x7F && p[run] != '%' && p[run] != '&' &&
-               p[run] != '<' && p[run] != '>' && p[run] != '"') {
+        while (run < n && kPlain[p[run]]) {
             ++run;
         }
         if (run > i) {
@@ -201,6 +213,9 @@ CCUserDefault::CCUserDefault()
 
 void CCUserDefault::setFilePath(const std::string& path)
 {
+    if (path == m_path) {
+        return;
+    }
     m_path = path;
     m_values.clear();
     m_loaded = false;

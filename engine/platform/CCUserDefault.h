@@ -44,7 +44,7 @@ public:
     bool flush();
 
     // The store file. Choosing another file drops unflushed changes; the new file is read on
-    // next use. The default is "UserDefault.xml" in CCFileUtils' writable path.
+    // next use. Choosing the same file again changes nothing. The default is "UserDefault.xml" in CCFileUtils' writable path.
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return m_path; }
     // One store per application: "<name>.UserDefault.xml" in the writable path, the name made

@@ -7,12 +7,15 @@ namespace qxp_record_text {
 
 void appendName(std::string& out, const std::string& name)
 {
-    for (char c : name) {
-        if (c == ';' || c == '\\') {
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ';' || name[i] == '\\') {
+            out.append(name, start, i - start);
             out += '\\';
+            start = i;
         }
-        out += c;
     }
+    out.append(name, start, std::string::npos);
 }
 
 std::vector<std::string> splitRecords(const std::string& text)

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/DebugLog.h"
+#include "host/store/QXPProgressCatalog.h"
 #include "host/store/QXPRecordText.h"
 
 using namespace qxp_record_text;
@@ -211,4 +212,9 @@ void loadScoresForVersion(const std::string& versionText, const std::string& cur
     for (auto& entry : parsed) {
         table[entry.first] = std::move(entry.second);
     }
+}
+
+void loadScores(const std::string& versionText, const std::string& text, bool keep)
+{
+    loadScoresForVersion(versionText, modelProgressCatalog()->editorVersionText(), text, keep);
 }
