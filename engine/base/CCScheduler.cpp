@@ -144,9 +144,17 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target)
     if (!target) {
         return;
     }
+    TimerTarget* entry = findTimerTarget(target);
+    bool pending = std::any_of(m_pendingUpdates.begin(), m_pendingUpdates.end(),
+                               [target](const UpdateEntry& e) { return e.target == target; });
+    // A target the scheduler holds no entry for may be in its own destructor (count 0): it must
+    // not be retained then, so there is nothing to do.
+    if (!entry && !findUpdate(target) && !pending) {
+        return;
+    }
     // Keep the target alive until both entries are gone.
     target->retain();
-    if (TimerTarget* entry = findTimerTarget(target)) {
+    if (entry) {
         for (Timer& timer : entry->timers) {
             timer.removed = true;
         }

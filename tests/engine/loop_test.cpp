@@ -80,6 +80,36 @@ TEST_F(Loop, SchedulerRetainsTargetsAndSurvivesSelfUnscheduling)
     target->release();
 }
 
+// Owners that unschedule themselves in their destructor, whether or not they are still scheduled.
+class SelfUnscheduling : public CCObject {
+public:
+    explicit SelfUnscheduling(int* deaths) : m_deaths(deaths) {}
+    ~SelfUnscheduling() override
+    {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
+        ++*m_deaths;
+    }
+    void tick(float) {}
+
+private:
+    int* m_deaths;
+};
+
+TEST_F(Loop, UnschedulingFromADestructorIsSafe)
+{
+    CCScheduler* s = director()->getScheduler();
+    int deaths = 0;
+    (new SelfUnscheduling(&deaths))->release();
+    EXPECT_EQ(deaths, 1);
+
+    SelfUnscheduling* scheduled = new SelfUnscheduling(&deaths);
+    s->scheduleSelector(schedule_selector(SelfUnscheduling::tick), scheduled, 1.0f, false);
+    s->unscheduleAllForTarget(scheduled);
+    s->update(0.1f);
+    scheduled->release();
+    EXPECT_EQ(deaths, 2);
+}
+
 TEST_F(Loop, ReschedulingChangesOnlyTheInterval)
 {
     CCScheduler* s = director()->getScheduler();
