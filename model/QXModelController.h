@@ -75,6 +75,8 @@ public:
     // A later registration of the same name replaces the creator and keeps the place.
     void registerClass(const std::string& className, QXModelCreator creator);
     void registerClasses();
+    // Back to exactly the built-in registrations (tests register classes of their own).
+    void resetClassRegistry();
     // Every registered name in registry order, also those without a creator yet.
     const std::vector<std::string>& classNames() const { return m_classOrder; }
     bool hasCreator(const std::string& className) const;
