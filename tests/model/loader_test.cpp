@@ -109,7 +109,7 @@ TEST_F(Loader, UnreadableFileEndsItsSequenceVisibly)
 
 TEST_F(Loader, SkipsEntriesItCannotUse)
 {
-    controller()->registerClass("QXTestUnbuilt", nullptr);
+    controller()->registerClass("QXTestUnbuilt", nullptr); // named in the registry, no model yet
     dir.write("QXTestModel.0.attributes.xml", modelFile({
         entry("QXTestModel", "3", "first"),
         entry("QXTestModel", "3", "duplicate"),
