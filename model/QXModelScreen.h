@@ -71,9 +71,10 @@ public:
     QXModel* clone() override;
     void copyFrom(QXModel* other) override;
 
+    QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
+
 protected:
     QXModelScreen(const std::string& className, const std::string& name);
-    QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
 
     // The key search of screenForKey / sceneForKey over one class list.
     static QXModel* findByKey(const std::string& className, const std::string& key);

@@ -60,8 +60,28 @@ inline std::string textAt(cocos2d::CCDictionary* entry, const std::string& key, 
 // A fresh registry for every test; refresh on, as after loading.
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { controller()->clean(); }
-    void TearDown() override { controller()->clean(); }
+    void SetUp() override
+    {
+        controller()->clean();
+        setDebugLogSink([this](const char* line) { m_log.emplace_back(line); });
+    }
+    void TearDown() override
+    {
+        controller()->clean();
+        setDebugLogSink(nullptr);
+    }
+
+    // Whether a log line since the start of the test holds the text.
+    bool logged(const std::string& text) const
+    {
+        for (const std::string& line : m_log) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> m_log;
 
     static QXModelController* controller() { return QXModelController::sharedInstance(); }
 
