@@ -57,6 +57,13 @@ void QXModelController::registerClasses()
     }
 }
 
+void QXModelController::resetClassRegistry()
+{
+    m_creators.clear();
+    m_classOrder.clear();
+    registerClasses();
+}
+
 bool QXModelController::hasCreator(const std::string& className) const
 {
     auto it = m_creators.find(className);

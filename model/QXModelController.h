@@ -75,6 +75,8 @@ public:
     // A later registration of the same name replaces the creator and keeps the place.
     void registerClass(const std::string& className, QXModelCreator creator);
     void registerClasses();
+    // Back to exactly the built-in registrations (tests register classes of their own).
+    void resetClassRegistry();
     // Every registered name in registry order, also those without a creator yet.
     const std::vector<std::string>& classNames() const { return m_classOrder; }
     bool hasCreator(const std::string& className) const;
@@ -112,6 +114,10 @@ public:
     }
     // Exact class name, subclasses not included.
     std::vector<QXModel*> modelsOfClass(const std::string& className) const;
+    std::vector<QXModel*> modelsOfClass(const cocos2d::CCString* className) const
+    {
+        return modelsOfClass(className ? className->m_sString : std::string());
+    }
     // The same without a copy; valid until the registry changes.
     const std::vector<QXModel*>& modelsOfClassRef(const std::string& className) const;
     QXModel* firstModelOfClass(const std::string& className) const;
