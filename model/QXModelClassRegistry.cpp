@@ -2,21 +2,30 @@
 // also the order in which the loader visits the classes after the general settings. A null
 // creator marks a class whose model is not built yet: its entries are skipped by the loader.
 #include "model/QXModelController.h"
+#include "model/QXModelAnimation.h"
+#include "model/QXModelAtlas.h"
+#include "model/QXModelFont.h"
 #include "model/QXModelGeneralSettings.h"
+#include "model/QXModelLevelSection.h"
+#include "model/QXModelLinker.h"
+#include "model/QXModelObject.h"
+#include "model/QXModelSound.h"
+#include "model/QXModelSprite.h"
+#include "model/QXModelSpriteContainer.h"
 
 namespace {
 const QXModelClassRow kModelClasses[] = {
-    {"QXModelAnimation",                              nullptr},
-    {"QXModelAtlas",                                  nullptr},
-    {"QXModelFont",                                   nullptr},
+    {"QXModelAnimation",                              qxCreateModel<QXModelAnimation>},
+    {"QXModelAtlas",                                  qxCreateModel<QXModelAtlas>},
+    {"QXModelFont",                                   qxCreateModel<QXModelFont>},
     {"QXModelGeneralSettings",                        qxCreateModel<QXModelGeneralSettings>},
-    {"QXModelLevelSection",                           nullptr}, // name "Untitled"
-    {"QXModelLinker",                                 nullptr},
+    {"QXModelLevelSection",                           qxCreateModel<QXModelLevelSection>}, // name "Untitled"
+    {"QXModelLinker",                                 qxCreateModel<QXModelLinker>},
     {"QXModelScreen",                                 nullptr}, // name "Untitled"
     {"QXModelScreenScene",                            nullptr}, // name "Untitled"
-    {"QXModelSound",                                  nullptr},
-    {"QXModelSprite",                                 nullptr},
-    {"QXModelSpriteContainer",                        nullptr},
+    {"QXModelSound",                                  qxCreateModel<QXModelSound>},
+    {"QXModelSprite",                                 qxCreateModel<QXModelSprite>},
+    {"QXModelSpriteContainer",                        qxCreateModel<QXModelSpriteContainer>},
     {"QXModelComponentCharacterGameplaySettings",     nullptr},
     {"QXModelComponentCharacterIcon",                 nullptr},
     {"QXModelComponentDamage",                        nullptr},
@@ -36,9 +45,9 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelAssetCharacter",                         nullptr}, // name "Untitled"
     {"QXModelAssetObstacle",                          nullptr}, // name "Obstacle"
     {"QXModelAssetPowerup",                           nullptr}, // name "Powerup"
-    {"QXModelObject",                                 nullptr}, // name "Untitled"
+    {"QXModelObject",                                 qxCreateModel<QXModelObject>}, // name "Untitled"
     {"QXModelObjectAccelerometer",                    nullptr},
-    {"QXModelObjectAsset",                            nullptr}, // a QXModelObject, class "QXModelObject", name "Untitled"
+    {"QXModelObjectAsset",                            qxCreateModel<QXModelObject>}, // a QXModelObject, class "QXModelObject", name "Untitled"
     {"QXModelObjectAssetCharacter",                   nullptr},
     {"QXModelObjectAssetFlag",                        nullptr},
     {"QXModelObjectAssetGatekeeper",                  nullptr},

@@ -1,7 +1,7 @@
 #pragma once
 #include "model/QXPAttribute.h"
 
-// Reference kind, resolved in the connections pass. Placeholder: keeps no reference yet.
+// A path reference kind with no state of its own; no model class of the player declares one.
 class QXPAttributePath : public QXPAttribute {
 public:
     static constexpr int kTypeCode = kQXAttrPath;

@@ -1,0 +1,12 @@
+#pragma once
+// Kept apart from OIS and engine headers: Xlib's macros (None, Status, BadWindow) clash.
+#include "base/CCPlatformMacros.h"
+
+NS_CC_BEGIN
+
+enum class CCX11WindowState { NoDisplay, Unknown, Unmapped, Mapped };
+
+// What the X server says of window `window`, through a connection of its own.
+CCX11WindowState ccProbeX11Window(unsigned long window);
+
+NS_CC_END

@@ -1,0 +1,185 @@
+// Thin wrappers that route the engine's GL-style calls to the current renderer.
+#include <vector>
+#include "render/CCDrawingPrimitives.h"
+#include "render/CCGLFacade.h"
+#include "render/CCGLProgram.h"
+#include "render/CCShaderCache.h"
+#include "render/ccGLStateCache.h"
+#include "render/kmGLMatrixStack.h"
+
+NS_CC_BEGIN
+
+unsigned int g_uNumberOfDraws = 0;
+
+GLint glGetUniformLocation(GLuint program, const char* name) { return ccRenderer()->getUniformLocation(program, name); }
+void glUseProgram(GLuint program) { ccRenderer()->useProgram(program); }
+void glUniform1i(GLint location, GLint value) { ccRenderer()->uniform1i(location, value); }
+void glUniform4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w) { ccRenderer()->uniform4f(location, x, y, z, w); }
+void glUniformMatrix4fv(GLint location, GLsizei count, GLboolean, const GLfloat* value)
+{
+    for (GLsizei i = 0; i < count; ++i) {
+        ccRenderer()->uniformMatrix4fv(location + i, value + 16 * i);
+    }
+}
+void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                           const GLvoid* pointer)
+{
+    ccRenderer()->vertexAttribPointer(index, size, type, normalized, stride, pointer);
+}
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) { ccRenderer()->drawArrays(mode, first, count); }
+void glBlendFunc(GLenum src, GLenum dst) { ccRenderer()->blendFunc(src, dst); }
+void glBindTexture(GLenum, GLuint texture) { ccRenderer()->bindTexture2D(texture); }
+void glLineWidth(GLfloat width) { ccRenderer()->lineWidth(width); }
+
+void ccGLUseProgram(GLuint program) { ccRenderer()->useProgram(program); }
+void ccGLBindTexture2D(GLuint texture) { ccRenderer()->bindTexture2D(texture); }
+void ccGLBlendFunc(GLenum src, GLenum dst) { ccRenderer()->blendFunc(src, dst); }
+void ccGLBlendResetToCache() { ccRenderer()->blendFunc(CC_BLEND_SRC, CC_BLEND_DST); }
+void ccGLEnableVertexAttribs(unsigned int flags) { ccRenderer()->enableVertexAttribs(flags); }
+
+GLuint CCGLProgram::getProgram() const { return ccRenderer()->programForKey(m_key.c_str()); }
+void CCGLProgram::use() { ccRenderer()->useProgram(getProgram()); }
+GLint CCGLProgram::getUniformLocationForName(const char* name) const
+{
+    return ccRenderer()->getUniformLocation(getProgram(), name);
+}
+void CCGLProgram::setUniformsForBuiltins()
+{
+    kmMat4 mvp;
+    kmGLGetMVPMatrix(&mvp);
+    ccRenderer()->uniformMatrix4fv(getUniformLocationForName(kCCUniformMVPMatrix_s), mvp.mat);
+}
+void CCGLProgram::setUniformLocationWith1i(GLint location, GLint value) { ccRenderer()->uniform1i(location, value); }
+void CCGLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4)
+{
+    ccRenderer()->uniform4f(location, f1, f2, f3, f4);
+}
+void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        ccRenderer()->uniformMatrix4fv(location + static_cast<GLint>(i), matrix + 16 * i);
+    }
+}
+
+namespace {
+CCShaderCache*& shaderCacheInstance()
+{
+    static CCShaderCache* instance = nullptr;
+    return instance;
+}
+}
+
+CCShaderCache* CCShaderCache::sharedShaderCache()
+{
+    CCShaderCache*& instance = shaderCacheInstance();
+    if (!instance) {
+        instance = new CCShaderCache();
+    }
+    return instance;
+}
+
+void CCShaderCache::purgeSharedShaderCache()
+{
+    CC_SAFE_RELEASE_NULL(shaderCacheInstance());
+}
+
+CCShaderCache::~CCShaderCache()
+{
+    for (auto& entry : m_programs) {
+        entry.second->release();
+    }
+}
+
+CCGLProgram* CCShaderCache::programForKey(const char* key)
+{
+    if (!key) {
+        return nullptr;
+    }
+    auto it = m_programs.find(key);
+    if (it != m_programs.end()) {
+        return it->second;
+    }
+    const std::string k(key);
+    if (k != kCCShader_PositionTextureColor && k != kCCShader_PositionTexture_uColor &&
+        k != kCCShader_Position_uColor) {
+        return nullptr;
+    }
+    CCGLProgram* program = new CCGLProgram(k);
+    m_programs[k] = program;
+    return program;
+}
+
+namespace {
+ccColor4F& drawColor()
+{
+    static ccColor4F color = ccc4f(1, 1, 1, 1);
+    return color;
+}
+
+void drawWithColor(GLenum mode, const GLfloat* vertices, GLsizei count, const ccColor4F& color)
+{
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
+    program->use();
+    program->setUniformsForBuiltins();
+    program->setUniformLocationWith4f(program->getUniformLocationForName("u_color"), color.r, color.g,
+                                      color.b, color.a);
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
+    ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+    ccRenderer()->drawArrays(mode, 0, count);
+    CC_INCREMENT_GL_DRAWS(1);
+}
+}
+
+void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { drawColor() = ccc4f(r, g, b, a); }
+void ccDrawColor4B(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
+{
+    drawColor() = ccc4f(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+}
+
+void ccDrawRect(CCPoint o, CCPoint d)
+{
+    const GLfloat v[8] = {o.x, o.y, d.x, o.y, d.x, d.y, o.x, d.y};
+    drawWithColor(GL_LINE_LOOP, v, 4, drawColor());
+}
+
+void ccDrawSolidRect(CCPoint o, CCPoint d, ccColor4F color)
+{
+    const GLfloat v[8] = {o.x, o.y, d.x, o.y, d.x, d.y, o.x, d.y};
+    drawWithColor(GL_TRIANGLE_FAN, v, 4, color);
+}
+
+void ccDrawLine(const CCPoint& o, const CCPoint& d)
+{
+    const GLfloat v[4] = {o.x, o.y, d.x, d.y};
+    drawWithColor(GL_LINES, v, 2, drawColor());
+}
+
+void ccDrawPoly(const CCPoint* vertices, unsigned int count, bool closePolygon)
+{
+    if (!vertices || count == 0) {
+        return;
+    }
+    std::vector<GLfloat> v;
+    v.reserve(count * 2);
+    for (unsigned int i = 0; i < count; ++i) {
+        v.push_back(vertices[i].x);
+        v.push_back(vertices[i].y);
+    }
+    drawWithColor(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, v.data(), static_cast<GLsizei>(count), drawColor());
+}
+
+void ccDrawSolidPoly(const CCPoint* vertices, unsigned int count, ccColor4F color)
+{
+    if (!vertices || count == 0) {
+        return;
+    }
+    std::vector<GLfloat> v;
+    v.reserve(count * 2);
+    for (unsigned int i = 0; i < count; ++i) {
+        v.push_back(vertices[i].x);
+        v.push_back(vertices[i].y);
+    }
+    drawWithColor(GL_TRIANGLE_FAN, v.data(), static_cast<GLsizei>(count), color);
+}
+
+NS_CC_END

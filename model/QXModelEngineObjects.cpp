@@ -1,0 +1,138 @@
+#include "model/QXModelEngineObjects.h"
+// The engine objects that resource models make: sprites, frame animations, textures, labels,
+// and the director's visible area.
+#include <cmath>
+#include "model/QXModelFont.h"
+#include "model/QXModelSprite.h"
+#include "model/QXModelSpriteContainer.h"
+
+#if __has_include("sprite/CCSpriteFrameCache.h") && __has_include("sprite/CCAnimation.h") && \
+    __has_include("actions/CCActionInterval.h") && __has_include("label/CCLabelBMFont.h")
+#define QX_ENGINE_OBJECTS 1
+#include "actions/CCActionInterval.h"
+#include "base/CCDirector.h"
+#include "label/CCLabelBMFont.h"
+#include "sprite/CCAnimation.h"
+#include "sprite/CCSprite.h"
+#include "sprite/CCSpriteFrameCache.h"
+#endif
+
+USING_NS_CC;
+
+#if QX_ENGINE_OBJECTS
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;
+constexpr int kAnimationActionTag = 76;
+
+}  // namespace
+
+void qxVisibleArea(CCSize* size, CCPoint* origin)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    *size = director->getVisibleSize();
+    *origin = director->getVisibleOrigin();
+}
+
+CCSpriteFrame* QXModelSprite::spriteFrame() const
+{
+    return CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName().c_str());
+}
+
+CCSprite* QXModelSprite::createSprite() const
+{
+    CCSpriteFrame* frame = spriteFrame();
+    if (!frame)
+        return nullptr;
+    CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
+    if (sprite)
+        sprite->setAnchorPoint(ccp(0.5, 0.5));
+    return sprite;
+}
+
+CCSprite* QXModelSpriteContainer::createAnimation(float speed, bool loop)
+{
+    if (spriteCount() == 0) {
+        debugLog("null sprite or sprites count");
+        return nullptr;
+    }
+    // A sprite without a frame in the cache would make the animation show a null frame.
+    std::vector<QXModelSprite*> usable;
+    CCObject* object = nullptr;
+    CCARRAY_FOREACH(m_sprites, object) {
+        auto* sprite = static_cast<QXModelSprite*>(object);
+        if (sprite->spriteFrame())
+            usable.push_back(sprite);
+    }
+    CCSprite* sprite = usable.empty() ? nullptr : usable.front()->createSprite();
+    if (!sprite) {
+        debugLog("null sprite model");
+        return nullptr;
+    }
+    sprite->retain();
+    if (usable.size() == 1)
+        return sprite;
+
+    CCAnimation* animation = CCAnimation::create();
+    for (QXModelSprite* s : usable)
+        animation->addSpriteFrame(s->spriteFrame());
+    double delay = std::fabs((1.0 / kFramesPerSecond) / speed / m_animationSpeed);
+    if (!std::isfinite(delay) || delay == 0.0 || static_cast<float>(delay) == 0.0f)
+        delay = 1.0 / kFramesPerSecond;
+    animation->setDelayPerUnit(static_cast<float>(delay));
+    CCActionInterval* animate = CCAnimate::create(animation);
+    CCAction* action = loop ? static_cast<CCAction*>(CCRepeatForever::create(animate))
+                            : static_cast<CCAction*>(CCRepeat::create(animate, 1));
+    action->setTag(kAnimationActionTag);
+    sprite->runAction(action);
+    return sprite;
+}
+
+CCTexture2D* QXModelSpriteContainer::texture() const
+{
+    if (!m_textureFlag || spriteCount() == 0)
+        return nullptr;
+    const std::string id = std::to_string(spriteAt(0)->id());
+    const std::string effect = "data/effects/QXModelSprite_ID" + id + ".png";
+    const std::string image = "data/images/QXModelSprite_ID" + id + ".png";
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    if (CCTexture2D* cached = cache->textureForKey(effect.c_str()))
+        return cached;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    if (files->isFileExist(effect)) {
+        if (CCTexture2D* loaded = cache->addImage(effect.c_str()))
+            return loaded;
+    }
+    if (files->isFileExist(image))
+        return cache->addImage(image.c_str());
+    return nullptr;
+}
+
+CCLabelBMFont* QXModelFont::createLabel() const
+{
+    auto* label = new CCLabelBMFont();
+    if (!label->initWithString("0", fontFilePath().c_str(), -1.0f, kCCTextAlignmentLeft, CCPointZero)) {
+        label->release();
+        return nullptr;
+    }
+    label->setAlignment(kCCTextAlignmentLeft);
+    label->setAnchorPoint(ccp(0, 0.5));
+    return label;
+}
+
+#else
+
+void qxVisibleArea(CCSize* size, CCPoint* origin)
+{
+    *size = CCSize(1136, 640);
+    *origin = CCPointZero;
+}
+
+CCSpriteFrame* QXModelSprite::spriteFrame() const { return nullptr; }
+CCSprite* QXModelSprite::createSprite() const { return nullptr; }
+CCSprite* QXModelSpriteContainer::createAnimation(float, bool) { return nullptr; }
+CCTexture2D* QXModelSpriteContainer::texture() const { return nullptr; }
+CCLabelBMFont* QXModelFont::createLabel() const { return nullptr; }
+
+#endif

@@ -1,0 +1,5 @@
+#pragma once
+#include "cocos2d.h"
+
+// The director's visible size and origin, in design points.
+void qxVisibleArea(cocos2d::CCSize* size, cocos2d::CCPoint* origin);

@@ -1,0 +1,59 @@
+#include "model/QXModelObjectAsset.h"
+#include "model/QXModelAsset.h"
+#include "model/QXModelPolygon.h"
+#include "model/QXPAttributeAsset.h"
+
+USING_NS_CC;
+
+QXModelObjectAsset::QXModelObjectAsset(const std::string& className, const std::string& name)
+    : QXModelObject(className, name)
+{
+    m_asset = static_cast<QXPAttributeAsset*>(addAttribute("Asset", kQXAttrAsset, 0, nullptr, 0));
+}
+
+QXModelAsset* QXModelObjectAsset::asset() const
+{
+    QXModel* value = m_asset->value();
+    QXModelAsset* typed = dynamic_cast<QXModelAsset*>(value);
+    if (value && !typed)
+        debugLog("[QXModelObjectAsset] - object type id mismatch");
+    return typed;
+}
+
+void QXModelObjectAsset::setAsset(QXModel* asset)
+{
+    m_asset->setValue(asset);
+}
+
+QXModelPolygon* QXModelObjectAsset::shapeModel()
+{
+    QXModelAsset* a = asset();
+    return a ? a->shapeModel() : nullptr;
+}
+
+int QXModelObjectAsset::shapeType()
+{
+    QXModelAsset* a = asset();
+    return a ? a->shapeType() : 0;
+}
+
+QXModelSpriteContainer* QXModelObjectAsset::displaySprite()
+{
+    QXModelAsset* a = asset();
+    return a ? a->idleAnimationSprite() : nullptr;
+}
+
+std::vector<QXModel*> QXModelObjectAsset::assetComponents() const
+{
+    QXModelAsset* a = asset();
+    return a ? a->components() : std::vector<QXModel*>();
+}
+
+bool QXModelObjectAsset::hasValidShape()
+{
+    QXModelAsset* a = asset();
+    if (!a)
+        return false;
+    const CCPoint s = scale(0, 0);
+    return a->hasValidShape(s.x, s.y);
+}
