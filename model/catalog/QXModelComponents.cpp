@@ -2,6 +2,7 @@
 #include <set>
 #include "model/QXDataAccess.h"
 #include "model/QXModelAnimation.h"
+#include "model/QXModelPolygon.h"
 #include "model/QXModelController.h"
 #include "model/QXPAttributeAnimation.h"
 #include "model/QXPAttributeShape.h"

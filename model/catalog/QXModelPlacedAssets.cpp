@@ -202,7 +202,7 @@ using Li = QXModelObjectAssetLight;
 const QXAttributeDecl Li::kAttributes[] = {
     {Li::kPropertiesGroup, "Properties", kQXAttrGroup, 0, nullptr, 0},
     {Li::kRadius, "Radius", kQXAttrFloat, 0, nullptr, 0, number(25)},
-    {Li::kColor, "Color", kQXAttrColor, 0, nullptr, 0, color(255, 255, 255, 255)},
+    {Li::kColor, "Color", kQXAttrColor, 0, nullptr, 0, qxdef::color(255, 255, 255, 255)},
     {Li::kCastShadow, "Cast Shadow", kQXAttrBoolean, 0, nullptr, 0, flag(false)},
 };
 
@@ -211,7 +211,7 @@ QXModelObjectAssetLight::QXModelObjectAssetLight() : QXCatalogObject("QXModelObj
 using Mi = QXModelObjectAssetMirror;
 const QXAttributeDecl Mi::kAttributes[] = {
     {Mi::kPropertiesGroup, "Properties", kQXAttrGroup, 0, nullptr, 0},
-    {Mi::kColor, "Color", kQXAttrColor, 0, nullptr, 0, color(255, 255, 255, 255)},
+    {Mi::kColor, "Color", kQXAttrColor, 0, nullptr, 0, qxdef::color(255, 255, 255, 255)},
 };
 
 QXModelObjectAssetMirror::QXModelObjectAssetMirror() : QXCatalogObject("QXModelObjectAssetMirror") {}
@@ -287,8 +287,11 @@ QXModelObjectAssetParticles::QXModelObjectAssetParticles() : QXCatalogObject("QX
 std::vector<QXModelObjectAssetParticlesEmitter*> QXModelObjectAssetParticles::emitters() const
 {
     std::vector<QXModelObjectAssetParticlesEmitter*> result;
-    for (QXModel* model : m_slots.as<QXPAttributeParticlesEmitters>(kEmitters)->emitters()) {
-        if (auto* emitter = dynamic_cast<QXModelObjectAssetParticlesEmitter*>(model)) {
+    CCArray* list = m_slots.as<QXPAttributeParticlesEmitters>(kEmitters)->emitters();
+    CCObject* item = nullptr;
+    CCARRAY_FOREACH(list, item)
+    {
+        if (auto* emitter = dynamic_cast<QXModelObjectAssetParticlesEmitter*>(item)) {
             result.push_back(emitter);
         }
     }
