@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "model/QXAttributeTable.h"
+#include "model/catalog/QXCatalogTables.h"
 #include "model/QXModelCompound.h"
 
 class QXModelSound;
@@ -15,8 +16,7 @@ public:
     enum Slot { kAdInterstitial, kAdBanner, kAdInterstitialFreq, kAdBannerFreq, kMusic, kLoopMusic,
                 kBackgroundScene, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
-    static const char* const kAdInterstitialKeys[10];
-    static const char* const kAdBannerKeys[5];
+    static const QXEnumItems kEnumItems[3];
 
     // The registry's creator: class "QXModelScreen", name "Untitled".
     QXModelScreen();
