@@ -17,6 +17,12 @@
 #include "model/catalog/QXModelObjectButtonKinds.h"
 #include "model/catalog/QXModelObjectUi.h"
 #include "model/catalog/QXModelObjectUnlocker.h"
+#include "model/catalog/QXModelAssetCharacter.h"
+#include "model/catalog/QXModelAssetObstacle.h"
+#include "model/catalog/QXModelAssetPowerup.h"
+#include "model/catalog/QXModelComponents.h"
+#include "model/catalog/QXModelObjectAssetUnit.h"
+#include "model/catalog/QXModelPlacedAssets.h"
 
 namespace {
 const QXModelClassRow kModelClasses[] = {
@@ -31,42 +37,42 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelSound",                                  qxCreateModel<QXModelSound>},
     {"QXModelSprite",                                 qxCreateModel<QXModelSprite>},
     {"QXModelSpriteContainer",                        qxCreateModel<QXModelSpriteContainer>},
-    {"QXModelComponentCharacterGameplaySettings",     nullptr},
-    {"QXModelComponentCharacterIcon",                 nullptr},
-    {"QXModelComponentDamage",                        nullptr},
-    {"QXModelComponentHealth",                        nullptr},
-    {"QXModelComponentIsoJump",                       nullptr},
-    {"QXModelComponentMotor",                         nullptr},
-    {"QXModelComponentMove",                          nullptr},
-    {"QXModelComponentRotationMapper",                nullptr},
-    {"QXModelComponentSlide",                         nullptr},
-    {"QXModelComponentSpawner",                       nullptr},
-    {"QXModelComponentWakeup",                        nullptr},
-    {"QXModelComponentForcedMovement",                nullptr},
-    {"QXModelComponentDeletionThreshold",             nullptr},
+    {"QXModelComponentCharacterGameplaySettings",     qxCreateModel<QXModelComponentCharacterGameplaySettings>},
+    {"QXModelComponentCharacterIcon",                 qxCreateModel<QXModelComponentCharacterIcon>},
+    {"QXModelComponentDamage",                        qxCreateModel<QXModelComponentDamage>},
+    {"QXModelComponentHealth",                        qxCreateModel<QXModelComponentHealth>},
+    {"QXModelComponentIsoJump",                       qxCreateModel<QXModelComponentIsoJump>},
+    {"QXModelComponentMotor",                         qxCreateModel<QXModelComponentMotor>},
+    {"QXModelComponentMove",                          qxCreateModel<QXModelComponentMove>},
+    {"QXModelComponentRotationMapper",                qxCreateModel<QXModelComponentRotationMapper>},
+    {"QXModelComponentSlide",                         qxCreateModel<QXModelComponentSlide>},
+    {"QXModelComponentSpawner",                       qxCreateModel<QXModelComponentSpawner>},
+    {"QXModelComponentWakeup",                        qxCreateModel<QXModelComponentWakeup>},
+    {"QXModelComponentForcedMovement",                qxCreateModel<QXModelComponentForcedMovement>},
+    {"QXModelComponentDeletionThreshold",             qxCreateModel<QXModelComponentDeletionThreshold>},
     {"QXNodeScene",                                   qxCreateModel<QXNodeScene>}, // name = the class name
     {"QXNodeUI",                                      qxCreateModel<QXNodeUI>}, // name = the class name
     {"QXNodeUIStart",                                 qxCreateModel<QXNodeUIStart>}, // name = the class name
-    {"QXModelAssetCharacter",                         nullptr}, // name "Untitled"
-    {"QXModelAssetObstacle",                          nullptr}, // name "Obstacle"
-    {"QXModelAssetPowerup",                           nullptr}, // name "Powerup"
+    {"QXModelAssetCharacter",                         qxCreateModel<QXModelAssetCharacter>},
+    {"QXModelAssetObstacle",                          qxCreateModel<QXModelAssetObstacle>},
+    {"QXModelAssetPowerup",                           qxCreateModel<QXModelAssetPowerup>},
     {"QXModelObject",                                 qxCreateModel<QXModelObject>}, // name "Untitled"
     {"QXModelObjectAccelerometer",                    qxCreateModel<QXModelObjectAccelerometer>},
     {"QXModelObjectAsset",                            qxCreateModel<QXModelObject>}, // a QXModelObject, class "QXModelObject", name "Untitled"
-    {"QXModelObjectAssetCharacter",                   nullptr},
-    {"QXModelObjectAssetFlag",                        nullptr},
-    {"QXModelObjectAssetGatekeeper",                  nullptr},
-    {"QXModelObjectAssetLight",                       nullptr},
-    {"QXModelObjectAssetLogic",                       nullptr},
-    {"QXModelObjectAssetMirror",                      nullptr},
-    {"QXModelObjectAssetParticles",                   nullptr},
-    {"QXModelObjectAssetParticlesEmitter",            nullptr},
-    {"QXModelObjectAssetPath",                        nullptr},
-    {"QXModelObjectAssetPowerup",                     nullptr},
-    {"QXModelObjectAssetScreenJump",                  nullptr},
-    {"QXModelObjectAssetTeleport",                    nullptr},
-    {"QXModelObjectAssetTrail",                       nullptr},
-    {"QXModelObjectAssetUnit",                        nullptr},
+    {"QXModelObjectAssetCharacter",                   qxCreateModel<QXModelObjectAssetCharacter>},
+    {"QXModelObjectAssetFlag",                        qxCreateModel<QXModelObjectAssetFlag>},
+    {"QXModelObjectAssetGatekeeper",                  qxCreateModel<QXModelObjectAssetGatekeeper>},
+    {"QXModelObjectAssetLight",                       qxCreateModel<QXModelObjectAssetLight>},
+    {"QXModelObjectAssetLogic",                       qxCreateModel<QXModelObjectAssetLogic>},
+    {"QXModelObjectAssetMirror",                      qxCreateModel<QXModelObjectAssetMirror>},
+    {"QXModelObjectAssetParticles",                   qxCreateModel<QXModelObjectAssetParticles>},
+    {"QXModelObjectAssetParticlesEmitter",            qxCreateModel<QXModelObjectAssetParticlesEmitter>},
+    {"QXModelObjectAssetPath",                        qxCreateModel<QXModelObjectAssetPath>},
+    {"QXModelObjectAssetPowerup",                     qxCreateModel<QXModelObjectAssetPowerup>},
+    {"QXModelObjectAssetScreenJump",                  qxCreateModel<QXModelObjectAssetScreenJump>},
+    {"QXModelObjectAssetTeleport",                    qxCreateModel<QXModelObjectAssetTeleport>},
+    {"QXModelObjectAssetTrail",                       qxCreateModel<QXModelObjectAssetTrail>},
+    {"QXModelObjectAssetUnit",                        qxCreateModel<QXModelObjectAssetUnit>},
     {"QXModelObjectBackground",                       qxCreateModel<QXModelObjectBackground>}, // name "Untitled"
     {"QXModelObjectButton",                           qxCreateModel<QXModelObjectButton>},
     {"QXModelObjectButtonCharacterUnlock",            qxCreateModel<QXModelObjectButtonCharacterUnlock>},
@@ -119,8 +125,13 @@ void qxRunModelRefresh(QXModelRefresh refresh)
     }
 }
 
-std::vector<QXModel*> qxParticlesEmitters(QXModel*)
+std::vector<QXModel*> qxParticlesEmitters(QXModel* particles)
 {
-    // QXModelObjectAssetParticles::emitters once the particles model exists.
-    return {};
+    std::vector<QXModel*> result;
+    if (auto* system = dynamic_cast<QXModelObjectAssetParticles*>(particles)) {
+        for (QXModelObjectAssetParticlesEmitter* emitter : system->emitters()) {
+            result.push_back(emitter);
+        }
+    }
+    return result;
 }

@@ -12,18 +12,20 @@
 
 USING_NS_CC;
 
-const char* const QXModelScreen::kAdInterstitialKeys[10] = {
-    "kNoAds", "kCustom", "kAdMob", "kAppLovin", "kChartboost", "kFacebook", "kHeyzap", "kLeadBolt", "kRevMob", "kVungle"};
-const char* const QXModelScreen::kAdBannerKeys[5] = {"kNoAds", "kAdMob", "kFacebook", "kHeyzap", "kRevMob"};
-
 const QXAttributeDecl QXModelScreen::kAttributes[kSlotCount] = {
-    {kAdInterstitial, "Ad Interstitial", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kNoAds")},
-    {kAdBanner, "Ad Banner", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kNoAds")},
+    {kAdInterstitial, "Ad Interstitial", kQXAttrEnum, 0, nullptr, 0},
+    {kAdBanner, "Ad Banner", kQXAttrEnum, 0, nullptr, 0},
     {kAdInterstitialFreq, "Ad Interstitials Freq.", kQXAttrFloat, 0, nullptr, 0, qxdef::number(1)},
     {kAdBannerFreq, "Ad Banner Freq.", kQXAttrFloat, 0, nullptr, 0, qxdef::number(1)},
     {kMusic, "Music", kQXAttrSound, 0, nullptr, 0},
     {kLoopMusic, "Loop Music", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(true)},
-    {kBackgroundScene, "Background Scene", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kNoBackground"), kQXAttrHidden},
+    {kBackgroundScene, "Background Scene", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
+};
+const QXEnumItems QXModelScreen::kEnumItems[3] = {
+    {kAdInterstitial, {"kNoAds", "kCustom", "kAdMob", "kAppLovin", "kChartboost", "kFacebook", "kHeyzap", "kLeadBolt",
+                       "kRevMob", "kVungle"}},
+    {kAdBanner, {"kNoAds", "kAdMob", "kFacebook", "kHeyzap", "kRevMob"}},
+    {kBackgroundScene, {"kNoBackground"}},
 };
 
 QXModelScreen::QXModelScreen() : QXModelScreen("QXModelScreen", "Untitled") {}
@@ -32,6 +34,7 @@ QXModelScreen::QXModelScreen(const std::string& className, const std::string& na
     : QXModelCompound(className, name), m_children(new CCArray())
 {
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
 QXModelScreen::~QXModelScreen()

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "model/QXAttributeTable.h"
+#include "model/catalog/QXCatalogTables.h"
 #include "model/QXModelCompound.h"
 
 class QXModelSound;
@@ -15,8 +16,7 @@ public:
     enum Slot { kAdInterstitial, kAdBanner, kAdInterstitialFreq, kAdBannerFreq, kMusic, kLoopMusic,
                 kBackgroundScene, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
-    static const char* const kAdInterstitialKeys[10];
-    static const char* const kAdBannerKeys[5];
+    static const QXEnumItems kEnumItems[3];
 
     // The registry's creator: class "QXModelScreen", name "Untitled".
     QXModelScreen();
@@ -71,9 +71,10 @@ public:
     QXModel* clone() override;
     void copyFrom(QXModel* other) override;
 
+    QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
+
 protected:
     QXModelScreen(const std::string& className, const std::string& name);
-    QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
 
     // The key search of screenForKey / sceneForKey over one class list.
     static QXModel* findByKey(const std::string& className, const std::string& key);

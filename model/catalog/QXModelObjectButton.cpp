@@ -60,15 +60,10 @@ void QXModelObjectImage::attributeChanged(QXPAttribute* attribute)
 
 // ---------------------------------------------------------------------------------------------
 
-const char* const QXModelObjectButton::kActionKeys[13] = {
-    "kNoAction", "kPauseButton", "kBackButton", "kBackToButton", "kRestartButton", "kRestartCheckpointButton",
-    "kReviewButton", "kShareButton", "kRestorePurchasesButton", "kStartCheckpointButton", "kGameServices",
-    "kResetButton", "kExitButton"};
-
 const QXAttributeDecl QXModelObjectButton::kAttributes[kSlotCount] = {
     {kImageSelected, "Image Selected", kQXAttrSprite, 0, nullptr, 0},
     {kActionGroup, "Action", kQXAttrGroup, 0, nullptr, 0},
-    {kAction, "Action", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kNoAction")},
+    {kAction, "Action", kQXAttrEnum, 0, nullptr, 0},
     {kBackTo, "Back To", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
     {kBackToWorld, "Back To World", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
     {kSoundGroup, "Sound", kQXAttrGroup, 0, nullptr, 0},
@@ -79,6 +74,12 @@ const QXAttributeDecl QXModelObjectButton::kAttributes[kSlotCount] = {
     {kKeyboardKey, "Keyboard Key", kQXAttrKey, 0, nullptr, 0, qxdef::key(-1)},
     {kTouchEmulation, "Touch Emulation", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0), kQXAttrHidden},
 };
+// "kStartButton" is known to isFlowButton although no list offers it.
+const QXEnumItems QXModelObjectButton::kEnumItems[1] = {
+    {kAction, {"kNoAction", "kPauseButton", "kBackButton", "kBackToButton", "kRestartButton",
+               "kRestartCheckpointButton", "kReviewButton", "kShareButton", "kRestorePurchasesButton",
+               "kStartCheckpointButton", "kGameServices", "kResetButton", "kExitButton"}},
+};
 
 QXModelObjectButton::QXModelObjectButton() : QXModelObjectButton("QXModelObjectButton", "Navigation Button") {}
 
@@ -86,6 +87,7 @@ QXModelObjectButton::QXModelObjectButton(const std::string& className, const std
     : QXModelObjectImage(className, name)
 {
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
     placeAfter(imageAttribute(), m_attrs, kImageSelected, kImageSelected);
     m_attrs.floatAttr(kTouchEmulation)->setMin(-1.0f);
     m_attrs.floatAttr(kTouchEmulation)->setMax(1.0f);

@@ -3,6 +3,7 @@
 #include <string>
 #include "model/QXAttributeTable.h"
 #include "model/QXModelObject.h"
+#include "model/catalog/QXCatalogTables.h"
 
 class QXModelSound;
 class QXModelSpriteContainer;
@@ -49,7 +50,7 @@ public:
     enum Slot { kImageSelected, kActionGroup, kAction, kBackTo, kBackToWorld, kSoundGroup, kClickSound,
                 kReleaseSound, kPropertiesGroup, kBlockTouch, kKeyboardKey, kTouchEmulation, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
-    static const char* const kActionKeys[13];
+    static const QXEnumItems kEnumItems[1];
 
     // Screen key -> world (a scene node, or none); equal keys keep insertion order.
     using Destinations = std::multimap<std::string, QXNodeScene*>;

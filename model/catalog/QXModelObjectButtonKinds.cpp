@@ -38,30 +38,22 @@ void refreshPowerupSelection(QXPAttributeEnum* selection)
 
 // --- control -----------------------------------------------------------------------------------
 
-const char* const QXModelObjectButtonControl::kControlKeys[13] = {
+const std::initializer_list<const char*> QXModelObjectButtonControl::kControlKeys = {
     "kNoAction", "kMotorSpinCWButton", "kMotorSpinCCWButton", "kCharacterJumpButton", "kCharacterShootButton",
     "kCharacterRotateLeftButton", "kCharacterRotateRightButton", "kCharacterMoveRightButton",
     "kCharacterMoveLeftButton", "kCharacterMoveUpButton", "kCharacterMoveDownButton", "kUnlockCharacter",
     "kInputControllerActionButton"};
 
-namespace {
-void offerAll(QXPAttributeEnum* attribute, const char* const* keys, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        attribute->addItem(keys[i], keys[i]);
-}
-}  // namespace
-
 QXModelObjectButtonControl::QXModelObjectButtonControl()
     : QXModelObjectButton("QXModelObjectButtonControl", "Character Button")
 {
-    offerAll(actionAttribute(), kControlKeys, 13);
+    qxOfferKeys(actionAttribute(), kControlKeys);
 }
 
 void QXModelObjectButtonControl::copyFrom(QXModel* other)
 {
     QXModelObjectButton::copyFrom(other);
-    offerAll(actionAttribute(), kControlKeys, 13);
+    qxOfferKeys(actionAttribute(), kControlKeys);
 }
 
 // --- URL and social page -------------------------------------------------------------------------
@@ -93,15 +85,15 @@ QXModelObjectButtonFacebook::QXModelObjectButtonFacebook()
 
 // --- sound ---------------------------------------------------------------------------------------
 
-const char* const QXModelObjectButtonSoundControl::kMuteKeys[3] = {"kMuteAllSound", "kMuteSoundEffects",
-                                                                    "kMuteBackgroundMusic"};
+const std::initializer_list<const char*> QXModelObjectButtonSoundControl::kMuteKeys = {
+    "kMuteAllSound", "kMuteSoundEffects", "kMuteBackgroundMusic"};
 
 QXModelObjectButtonSoundControl::QXModelObjectButtonSoundControl()
     : QXModelObjectButton("QXModelObjectButtonSoundControl", "Audio Button")
 {
     imageAttribute()->setName("Sound is ON");
     QXModelObjectButton::attribute(kImageSelected)->setName("Sound is OFF");
-    offerAll(actionAttribute(), kMuteKeys, 3);
+    qxOfferKeys(actionAttribute(), kMuteKeys);
     actionAttribute()->setValue("kMuteAllSound");
 }
 
@@ -110,7 +102,7 @@ void QXModelObjectButtonSoundControl::copyFrom(QXModel* other)
     QXModelObjectButton::copyFrom(other);
     if (dynamic_cast<QXModelObjectButtonSoundControl*>(other))
         return;
-    offerAll(actionAttribute(), kMuteKeys, 3);
+    qxOfferKeys(actionAttribute(), kMuteKeys);
     actionAttribute()->setValue("kMuteAllSound");
 }
 
@@ -162,7 +154,7 @@ void QXModelObjectButtonCharacterUnlock::refreshAllCharacterUnlockButtons()
 
 const QXAttributeDecl QXModelObjectButtonPowerup::kAttributes[kSlotCount] = {
     {kForceActionOnPress, "Force Action on Press", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
-    {kLayering, "Layering", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kAboveCharacter")},  // kUnderCharacter
+    {kLayering, "Layering", kQXAttrEnum, 0, nullptr, 0},
     {kVisibilityThreshold, "Visibility Threshold", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
     {kLabelsGroup, "Labels", kQXAttrGroup, 0, nullptr, 0},
     {kLabelOffset, "Label Offset", kQXAttrPoint, 0, nullptr, 0, qxdef::point(0, 0)},
@@ -173,12 +165,16 @@ const QXAttributeDecl QXModelObjectButtonPowerup::kAttributes[kSlotCount] = {
     {kRefillTimeout, "Refill Timeout", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
     {kRefillAtStart, "Refill At Start", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
 };
+const QXEnumItems QXModelObjectButtonPowerup::kEnumItems[1] = {
+    {kLayering, {"kAboveCharacter", "kUnderCharacter"}},
+};
 
 QXModelObjectButtonPowerup::QXModelObjectButtonPowerup()
     : QXModelObjectButton("QXModelObjectButtonPowerup", "Action Button")
 {
     actionAttribute()->setName("Powerup Selection");
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
     placeAfter(actionAttribute(), m_attrs, kForceActionOnPress, kVisibilityThreshold);
     refreshPowerupChoices();
 }
@@ -206,19 +202,23 @@ void QXModelObjectButtonPowerup::attributeChanged(QXPAttribute* attribute)
 // --- purchase ------------------------------------------------------------------------------------
 
 const QXAttributeDecl QXModelObjectButtonPurchase::kAttributes[kSlotCount] = {
-    {kType, "Type", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kPurchasePowerup")},  // kPurchaseRemoveAds
+    {kType, "Type", kQXAttrEnum, 0, nullptr, 0},
     {kVisibilityThreshold, "Visibility Threshold", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
     {kInterval, "Interval", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
     {kMonetizationGroup, "Monetization", kQXAttrGroup, 0, nullptr, 0},
     {kBuyAndUse, "Buy And Use", kQXAttrBoolean, 0, "Monetization", 0, qxdef::flag(false)},
     {kQuantity, "Quantity", kQXAttrFloat, 0, "Monetization", 0, qxdef::number(1)},
     {kPurchaseComplete, "Purchase Complete", kQXAttrSound, 0, "Monetization", 0},
-    // kInAppPurchase, kRewardedVideos
-    {kPurchaseMethod, "Purchase Method", kQXAttrEnum, 0, "Monetization", 0, qxdef::text("kInGameCurrency")},
+    {kPurchaseMethod, "Purchase Method", kQXAttrEnum, 0, "Monetization", 0},
     {kPrice, "Price", kQXAttrFloat, 0, "Monetization", 0, qxdef::number(0)},
     {kOneTimePurchase, "One Time Purchase", kQXAttrBoolean, 0, "Monetization", 0, qxdef::flag(false)},
     {kStoreIdentifier, "Store Identifier", kQXAttrString, 0, "Monetization", 0, qxdef::text(""), kQXAttrHidden},
-    {kAdNetwork, "Ad Network", kQXAttrEnum, 0, "Monetization", 0, qxdef::text("kHeyzap"), kQXAttrHidden},
+    {kAdNetwork, "Ad Network", kQXAttrEnum, 0, "Monetization", 0, qxdef::none(), kQXAttrHidden},
+};
+const QXEnumItems QXModelObjectButtonPurchase::kEnumItems[3] = {
+    {kType, {"kPurchasePowerup", "kPurchaseRemoveAds"}},
+    {kPurchaseMethod, {"kInGameCurrency", "kInAppPurchase", "kRewardedVideos"}},
+    {kAdNetwork, {"kHeyzap"}},
 };
 
 QXModelObjectButtonPurchase::QXModelObjectButtonPurchase()
@@ -226,6 +226,7 @@ QXModelObjectButtonPurchase::QXModelObjectButtonPurchase()
 {
     actionAttribute()->setName("Powerup Selection");
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
     placeAfter(actionAttribute(), m_attrs, kType, kInterval);
     refreshPowerupChoices();
 }
@@ -306,21 +307,24 @@ const QXAttributeDecl QXModelObjectLockButton::kAttributes[kSlotCount] = {
     {kLockedImage, "Locked Image", kQXAttrSprite, 0, nullptr, 0},
     {kLockedImageSelected, "Locked Image Selected", kQXAttrSprite, 0, nullptr, 0},
     {kUnlockGroup, "Unlock", kQXAttrGroup, 0, nullptr, 0},
-    // kInGameCurrency, kInAppPurchase
-    {kUnlock, "Unlock", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kDefaultUnlock")},
+    {kUnlock, "Unlock", kQXAttrEnum, 0, nullptr, 0},
     {kPrice, "Price", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0), kQXAttrHidden},
     {kStoreIdentifier, "Store Identifier", kQXAttrString, 0, nullptr, 0, qxdef::text(""), kQXAttrHidden},
-    // kSceneDestination, kNextSceneDestination
-    {kDestination, "Destination", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kNodesDestination")},
+    {kDestination, "Destination", kQXAttrEnum, 0, nullptr, 0},
     {kWorld, "World", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
     {kScene, "Scene", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
     {kAutoFollow, "Auto Follow", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
     {kAutoLock, "Auto Lock", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
 };
+const QXEnumItems QXModelObjectLockButton::kEnumItems[2] = {
+    {kUnlock, {"kDefaultUnlock", "kInGameCurrency", "kInAppPurchase"}},
+    {kDestination, {"kNodesDestination", "kSceneDestination", "kNextSceneDestination"}},
+};
 
 QXModelObjectLockButton::QXModelObjectLockButton() : QXModelObjectButton("QXModelObjectLockButton", "Lock Button")
 {
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
     placeAfter(QXModelObjectButton::attribute(kImageSelected), m_attrs, kLockedImage, kLockedImageSelected);
     placeAfter(actionAttribute(), m_attrs, kUnlockGroup, kAutoLock);
     qxOfferKeys(actionAttribute(), {"kNoAction", "kStartCheckpointButton"});

@@ -7,7 +7,7 @@
 // Steers the character; "Action" takes the control keys.
 class QXModelObjectButtonControl : public QXModelObjectButton {
 public:
-    static const char* const kControlKeys[13];
+    static const std::initializer_list<const char*> kControlKeys;
     QXModelObjectButtonControl();
     void copyFrom(QXModel* other) override;
 };
@@ -43,7 +43,7 @@ private:
 // Mutes sound; its looks are "Sound is ON" and "Sound is OFF".
 class QXModelObjectButtonSoundControl : public QXModelObjectButton {
 public:
-    static const char* const kMuteKeys[3];
+    static const std::initializer_list<const char*> kMuteKeys;
     QXModelObjectButtonSoundControl();
     void copyFrom(QXModel* other) override;
 };
@@ -77,6 +77,7 @@ public:
     enum Slot { kForceActionOnPress, kLayering, kVisibilityThreshold, kLabelsGroup, kLabelOffset, kLabelScale,
                 kRefillGroup, kUnlimitedUse, kMaxRefill, kRefillTimeout, kRefillAtStart, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[1];
     QXModelObjectButtonPowerup();
 
     bool forceActionOnPress() const { return m_attrs.boolValue(kForceActionOnPress); }
@@ -106,6 +107,7 @@ public:
                 kPurchaseComplete, kPurchaseMethod, kPrice, kOneTimePurchase, kStoreIdentifier, kAdNetwork,
                 kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[3];
     QXModelObjectButtonPurchase();
 
     const std::string& purchaseType() const { return m_attrs.enumValue(kType); }
@@ -148,6 +150,7 @@ public:
     enum Slot { kLockedImage, kLockedImageSelected, kUnlockGroup, kUnlock, kPrice, kStoreIdentifier,
                 kDestination, kWorld, kScene, kAutoFollow, kAutoLock, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[2];
     QXModelObjectLockButton();
 
     const std::string& unlockMethod() const { return m_attrs.enumValue(kUnlock); }

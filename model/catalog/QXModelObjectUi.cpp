@@ -40,25 +40,29 @@ void offerFonts(QXPAttributeEnum* attribute)
 // --- label ---------------------------------------------------------------------------------------
 
 const QXAttributeDecl QXModelObjectLabel::kAttributes[kSlotCount] = {
-    // kScoreVector, kStartSceneName; "kLoadingCounter" is read too
-    {kAction, "Action", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kCustomVector")},
+    {kAction, "Action", kQXAttrEnum, 0, nullptr, 0},
     {kWorld, "World", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
-    // kScorePoints, kScoreCoins
-    {kScoreType, "Score Type", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kScoreDistance"), kQXAttrHidden},
-    // kScoreCurrent, kScoreTotal
-    {kAmount, "Amount", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kScoreBest"), kQXAttrHidden},
-    // kCCTextAlignmentCenter, kCCTextAlignmentRight
-    {kAlignment, "Alignment", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kCCTextAlignmentLeft"), kQXAttrHidden},
+    {kScoreType, "Score Type", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
+    {kAmount, "Amount", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
+    {kAlignment, "Alignment", kQXAttrEnum, 0, nullptr, 0, qxdef::none(), kQXAttrHidden},
     {kText, "Text", kQXAttrString, 0, nullptr, 0, qxdef::text("")},
     {kFont, "Font", kQXAttrEnum, 0, nullptr, 0},
     {kTracking, "Tracking", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
     {kStickToEdge, "Stick To Edge", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
     {kAutohide, "Autohide", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
 };
+// "kLoadingCounter" is a further "Action" key that no list offers.
+const QXEnumItems QXModelObjectLabel::kEnumItems[4] = {
+    {kAction, {"kCustomVector", "kScoreVector", "kStartSceneName"}},
+    {kScoreType, {"kScoreDistance", "kScorePoints", "kScoreCoins"}},
+    {kAmount, {"kScoreBest", "kScoreCurrent", "kScoreTotal"}},
+    {kAlignment, {"kCCTextAlignmentLeft", "kCCTextAlignmentCenter", "kCCTextAlignmentRight"}},
+};
 
 QXModelObjectLabel::QXModelObjectLabel() : QXModelObject("QXModelObjectLabel", "Untitled")
 {
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
     offerFonts(m_attrs.enumAttr(kFont));
 }
 
@@ -242,15 +246,18 @@ void QXModelObjectCharacterSelector::attributeChanged(QXPAttribute* attribute)
 
 const QXAttributeDecl QXModelObjectEventObserver::kAttributes[kSlotCount] = {
     {kPropertiesGroup, "Properties", kQXAttrGroup, 0, nullptr, 0},
-    // kScoreSessionDistance, kScoreSessionPoints, kScoreSessionCoins, kScoreTotalDistance,
-    // kScoreTotalPoints, kScoreTotalCoins, kScoreBestDistance, kScoreBestPoints,
-    // kScoreBestCoins, kLastScene, kSecondPlay
-    {kEventType, "Event Type", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kGameOver")},
+    {kEventType, "Event Type", kQXAttrEnum, 0, nullptr, 0},
     {kLimitNumber, "Limit Number", kQXAttrFloat, 0, nullptr, 0, qxdef::number(1000), kQXAttrHidden},
     {kPlaysBeforeRedirect, "Plays Before Redirect", kQXAttrFloat, 0, nullptr, 0, qxdef::number(1), kQXAttrHidden},
     {kFunctionGroup, "Function", kQXAttrGroup, 0, nullptr, 0},
-    {kFunction, "Function", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kNoAction")},  // kStartCheckpointEvent
+    {kFunction, "Function", kQXAttrEnum, 0, nullptr, 0},
     {kPauseCurrentWorld, "Pause Current World", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(true)},
+};
+const QXEnumItems QXModelObjectEventObserver::kEnumItems[2] = {
+    {kEventType, {"kGameOver", "kScoreSessionDistance", "kScoreSessionPoints", "kScoreSessionCoins",
+                  "kScoreTotalDistance", "kScoreTotalPoints", "kScoreTotalCoins", "kScoreBestDistance",
+                  "kScoreBestPoints", "kScoreBestCoins", "kLastScene", "kSecondPlay"}},
+    {kFunction, {"kNoAction", "kStartCheckpointEvent"}},
 };
 
 QXModelObjectEventObserver::QXModelObjectEventObserver()
@@ -258,6 +265,7 @@ QXModelObjectEventObserver::QXModelObjectEventObserver()
 {
     qxHideInherited({rotationAttribute(), scaleAttribute(), opacityAttribute()}, false);
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
 void QXModelObjectEventObserver::initWithDictionary(CCDictionary* entry)
@@ -280,15 +288,20 @@ void QXModelObjectEventObserver::attributeChanged(QXPAttribute* attribute)
 
 const QXAttributeDecl QXModelObjectGroup::kAttributes[kSlotCount] = {
     {kAutoDepthSorting, "Auto Depth Sorting", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
-    {kSortDirection, "Sort Direction", kQXAttrEnum, 0, nullptr, 0, qxdef::text("gAxisX")},  // gAxisY
-    {kSortOrder, "Sort Order", kQXAttrEnum, 0, nullptr, 0, qxdef::text("gSortAsc")},        // gSortDesc
+    {kSortDirection, "Sort Direction", kQXAttrEnum, 0, nullptr, 0},
+    {kSortOrder, "Sort Order", kQXAttrEnum, 0, nullptr, 0},
     {kIsGroupExpanded, "Is Group Expanded", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(true), kQXAttrHidden},
+};
+const QXEnumItems QXModelObjectGroup::kEnumItems[2] = {
+    {kSortDirection, {"gAxisX", "gAxisY"}},
+    {kSortOrder, {"gSortAsc", "gSortDesc"}},
 };
 
 QXModelObjectGroup::QXModelObjectGroup() : QXModelObject("QXModelObjectGroup", "Untitled"), m_children(new CCArray())
 {
     qxHideInherited({positionAttribute(), rotationAttribute(), scaleAttribute(), opacityAttribute()}, true);
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
 QXModelObjectGroup::~QXModelObjectGroup()
@@ -416,8 +429,10 @@ void QXModelObjectInstance::copyFrom(QXModel* other)
 const QXAttributeDecl QXModelObjectManipulator::kAttributes[kSlotCount] = {
     {kPropertiesGroup, "Properties", kQXAttrGroup, 0, nullptr, 0},
     {kSensitivity, "Sensitivity", kQXAttrFloat, 0, nullptr, 0, qxdef::number(1)},
-    // kControlStyleRelative
-    {kControlStyle, "Control Style", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kControlStyleAbsolute")},
+    {kControlStyle, "Control Style", kQXAttrEnum, 0, nullptr, 0},
+};
+const QXEnumItems QXModelObjectManipulator::kEnumItems[1] = {
+    {kControlStyle, {"kControlStyleAbsolute", "kControlStyleRelative"}},
 };
 
 QXModelObjectManipulator::QXModelObjectManipulator()
@@ -429,12 +444,16 @@ QXModelObjectManipulator::QXModelObjectManipulator(const std::string& className,
     : QXModelObject(className, name)
 {
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
 const QXAttributeDecl QXModelObjectAccelerometer::kAttributes[kSlotCount] = {
-    {kControlType, "Control Type", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kControlTypeMove")},  // kControlTypeRotate
-    // kActiveAxeY, kActiveAxeBoth
-    {kActiveAxes, "Active Axes", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kActiveAxeX")},
+    {kControlType, "Control Type", kQXAttrEnum, 0, nullptr, 0},
+    {kActiveAxes, "Active Axes", kQXAttrEnum, 0, nullptr, 0},
+};
+const QXEnumItems QXModelObjectAccelerometer::kEnumItems[2] = {
+    {kControlType, {"kControlTypeMove", "kControlTypeRotate"}},
+    {kActiveAxes, {"kActiveAxeX", "kActiveAxeY", "kActiveAxeBoth"}},
 };
 
 QXModelObjectAccelerometer::QXModelObjectAccelerometer()
@@ -443,6 +462,7 @@ QXModelObjectAccelerometer::QXModelObjectAccelerometer()
     qxHideInherited({rotationAttribute(), scaleAttribute()}, false);
     opacityAttribute()->hide();
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
 void QXModelObjectAccelerometer::refreshControls()

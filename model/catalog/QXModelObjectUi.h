@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include "model/QXAttributeTable.h"
 #include "model/QXModelObject.h"
+#include "model/catalog/QXCatalogTables.h"
 
 class QXModelAnimation;
 class QXModelFont;
@@ -22,6 +23,7 @@ public:
     enum Slot { kAction, kWorld, kScoreType, kAmount, kAlignment, kText, kFont, kTracking, kStickToEdge, kAutohide,
                 kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[4];
 
     QXModelObjectLabel();
     QX_CATALOG_CLONE
@@ -95,6 +97,7 @@ public:
     enum Slot { kPropertiesGroup, kEventType, kLimitNumber, kPlaysBeforeRedirect, kFunctionGroup, kFunction,
                 kPauseCurrentWorld, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[2];
 
     QXModelObjectEventObserver();
     QX_CATALOG_CLONE
@@ -119,6 +122,7 @@ class QXModelObjectGroup : public QXModelObject {
 public:
     enum Slot { kAutoDepthSorting, kSortDirection, kSortOrder, kIsGroupExpanded, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[2];
 
     QXModelObjectGroup();
     ~QXModelObjectGroup() override;
@@ -190,6 +194,7 @@ class QXModelObjectManipulator : public QXModelObject {
 public:
     enum Slot { kPropertiesGroup, kSensitivity, kControlStyle, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[1];
 
     QXModelObjectManipulator();
     QX_CATALOG_CLONE
@@ -209,6 +214,7 @@ class QXModelObjectAccelerometer : public QXModelObjectManipulator {
 public:
     enum Slot { kControlType, kActiveAxes, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[2];
 
     QXModelObjectAccelerometer();
 

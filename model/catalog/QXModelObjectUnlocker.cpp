@@ -11,14 +11,18 @@ USING_NS_CC;
 
 const QXAttributeDecl QXModelObjectUnlocker::kAttributes[kSlotCount] = {
     {kPropertiesGroup, "Properties", kQXAttrGroup, 0, nullptr, 0},
-    {kUnlockType, "Unlock Type", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kCharacterUnlock")},  // kButtonUnlock
+    {kUnlockType, "Unlock Type", kQXAttrEnum, 0, nullptr, 0},
     {kObject, "Object", kQXAttrEnum, 0, nullptr, 0},
+};
+const QXEnumItems QXModelObjectUnlocker::kEnumItems[1] = {
+    {kUnlockType, {"kCharacterUnlock", "kButtonUnlock"}},
 };
 
 QXModelObjectUnlocker::QXModelObjectUnlocker() : QXModelObject("QXModelObjectUnlocker", "Unlock")
 {
     qxHideInherited({rotationAttribute(), scaleAttribute(), opacityAttribute()}, false);
     m_attrs.declare(this, kAttributes);
+    qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
 void QXModelObjectUnlocker::applyCharacterUnlock()

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/QXAttributeTable.h"
 #include "model/QXModelObject.h"
+#include "model/catalog/QXCatalogTables.h"
 
 // An invisible object of a UI screen that unlocks, each time its screen is built, a character
 // (by the character asset's "Name") or lock buttons (by name, or those of the checkpoint's level
@@ -9,6 +10,7 @@ class QXModelObjectUnlocker : public QXModelObject {
 public:
     enum Slot { kPropertiesGroup, kUnlockType, kObject, kSlotCount };
     static const QXAttributeDecl kAttributes[kSlotCount];
+    static const QXEnumItems kEnumItems[1];
 
     QXModelObjectUnlocker();
     QXModel* clone() override { return QXModel::clone(); }

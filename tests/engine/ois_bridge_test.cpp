@@ -74,7 +74,7 @@ TEST_F(OISBridge, WithoutADisplayWindowKeysTakeOver)
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
-    EXPECT_FALSE(bridge->start(12345, true));
+    EXPECT_FALSE(bridge->start(12345));
     if (!saved.empty()) {
         setenv("DISPLAY", saved.c_str(), 1);
     }
@@ -94,7 +94,7 @@ TEST_F(OISBridge, WithoutADisplayWindowKeysTakeOver)
 
 TEST_F(OISBridge, HeldKeysAreReleasedWhenTheFocusGoes)
 {
-    bridge->start(0, true);
+    bridge->start(0);
     bridge->windowKey(SDL_SCANCODE_LEFT, true, false);
     bridge->windowKey(SDL_SCANCODE_SPACE, true, false);
     bridge->windowFocusChanged(false);
