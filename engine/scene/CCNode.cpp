@@ -586,24 +586,41 @@ bool CCNodeRGBA::init()
     return CCNode::init();
 }
 
-namespace {
-CCRGBAProtocol* cascadingParent(CCNode* parent)
+void ccCascadeOpacityToChildren(CCNode* node, GLubyte displayedOpacity)
+{
+    for (CCObject* o : node->getChildren()->data()) {
+        if (CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(o)) {
+            child->updateDisplayedOpacity(displayedOpacity);
+        }
+    }
+}
+
+void ccCascadeColorToChildren(CCNode* node, const ccColor3B& displayedColor)
+{
+    for (CCObject* o : node->getChildren()->data()) {
+        if (CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(o)) {
+            child->updateDisplayedColor(displayedColor);
+        }
+    }
+}
+
+GLubyte ccParentCascadeOpacity(CCNode* parent)
 {
     CCRGBAProtocol* p = dynamic_cast<CCRGBAProtocol*>(parent);
-    return p;
+    return p && p->isCascadeOpacityEnabled() ? p->getDisplayedOpacity() : 255;
 }
+
+ccColor3B ccParentCascadeColor(CCNode* parent)
+{
+    CCRGBAProtocol* p = dynamic_cast<CCRGBAProtocol*>(parent);
+    return p && p->isCascadeColorEnabled() ? p->getDisplayedColor() : ccWHITE;
 }
 
 void CCNodeRGBA::setOpacity(GLubyte opacity)
 {
     m_cDisplayedOpacity = m_cRealOpacity = opacity;
     if (m_bCascadeOpacityEnabled) {
-        GLubyte parentOpacity = 255;
-        CCRGBAProtocol* parent = cascadingParent(m_pParent);
-        if (parent && parent->isCascadeOpacityEnabled()) {
-            parentOpacity = parent->getDisplayedOpacity();
-        }
-        updateDisplayedOpacity(parentOpacity);
+        updateDisplayedOpacity(ccParentCascadeOpacity(m_pParent));
     }
 }
 
@@ -611,11 +628,7 @@ void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
     m_cDisplayedOpacity = static_cast<GLubyte>(m_cRealOpacity * parentOpacity / 255);
     if (m_bCascadeOpacityEnabled) {
-        for (CCObject* o : m_pChildren->data()) {
-            if (CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(o)) {
-                child->updateDisplayedOpacity(m_cDisplayedOpacity);
-            }
-        }
+        ccCascadeOpacityToChildren(this, m_cDisplayedOpacity);
     }
 }
 
@@ -623,12 +636,7 @@ void CCNodeRGBA::setColor(const ccColor3B& color)
 {
     m_tDisplayedColor = m_tRealColor = color;
     if (m_bCascadeColorEnabled) {
-        ccColor3B parentColor = ccWHITE;
-        CCRGBAProtocol* parent = cascadingParent(m_pParent);
-        if (parent && parent->isCascadeColorEnabled()) {
-            parentColor = parent->getDisplayedColor();
-        }
-        updateDisplayedColor(parentColor);
+        updateDisplayedColor(ccParentCascadeColor(m_pParent));
     }
 }
 
@@ -638,11 +646,7 @@ void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
     m_tDisplayedColor.g = static_cast<GLubyte>(m_tRealColor.g * parentColor.g / 255);
     m_tDisplayedColor.b = static_cast<GLubyte>(m_tRealColor.b * parentColor.b / 255);
     if (m_bCascadeColorEnabled) {
-        for (CCObject* o : m_pChildren->data()) {
-            if (CCRGBAProtocol* child = dynamic_cast<CCRGBAProtocol*>(o)) {
-                child->updateDisplayedColor(m_tDisplayedColor);
-            }
-        }
+        ccCascadeColorToChildren(this, m_tDisplayedColor);
     }
 }
 
