@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs a window test program on a private Xvfb display with SDL's dummy audio driver.
+# Exits 77 (CTest: skipped) only when no X server can be had.
+set -u
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not available: window tests skipped"
+  exit 77
+fi
+export SDL_AUDIODRIVER=dummy
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
