@@ -239,6 +239,93 @@ TEST_F(WindowTest, DrawsAKnownScene)
     EXPECT_EQ(h, kHeight);
 }
 
+// Game code's raw GL: a fan in "ShaderPosition_uColor" and a textured strip in
+// "ShaderPositionTexture_uColor", both coloured by "u_color", as lights and the debug draw do.
+class RawGLNode : public CCNode {
+public:
+    CCTexture2D* texture = nullptr;
+    void draw() override
+    {
+        CCGLProgram* flat = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
+        flat->use();
+        flat->setUniformsForBuiltins();
+        glUniform4f(glGetUniformLocation(flat->getProgram(), "u_color"), 0, 1, 1, 1);
+        ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
+        const GLfloat fan[] = {50, 250, 90, 250, 90, 290, 50, 290};
+        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, fan);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+
+        CCGLProgram* tinted = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
+        tinted->use();
+        tinted->setUniformsForBuiltins();
+        tinted->setUniformLocationWith4f(tinted->getUniformLocationForName("u_color"), 1, 0.5f, 0, 1);
+        ccGLBindTexture2D(texture->getName());
+        ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
+        const GLfloat strip[] = {150, 250, 190, 250, 150, 290, 190, 290};
+        const GLfloat uv[] = {0, 1, 1, 1, 0, 0, 1, 0};
+        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, strip);
+        glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, uv);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+};
+
+// Captures a sprite into a render texture during the visit.
+class CaptureNode : public CCNode {
+public:
+    CCRenderTexture* target = nullptr;
+    CCSprite* subject = nullptr;
+    void draw() override
+    {
+        target->beginWithClear(0, 0, 0, 0);
+        subject->visit();
+        target->end();
+    }
+};
+
+TEST_F(WindowTest, RawGLAndRenderTextures)
+{
+    if (!hasTool("import")) {
+        GTEST_SKIP() << "ImageMagick's import is missing";
+    }
+    CCScene* scene = CCScene::create();
+    RawGLNode* raw = new RawGLNode();
+    raw->init();
+    raw->texture = CCTextureCache::sharedTextureCache()->addImage("font.png");
+    ASSERT_NE(raw->texture, nullptr);
+    scene->addChild(raw);
+    raw->release();
+
+    CCRenderTexture* target = CCRenderTexture::create(64, 64);
+    ASSERT_NE(target, nullptr) << "framebuffers are available";
+    CCSprite* subject = CCSprite::createWithSpriteFrameName("blue");
+    subject->setPosition(ccp(16, 48)); // top-left quarter of the capture
+    subject->retain();
+    CaptureNode* capture = new CaptureNode();
+    capture->init();
+    capture->target = target;
+    capture->subject = subject;
+    scene->addChild(capture);
+    capture->release();
+    target->setPosition(ccp(500, 100));
+    scene->addChild(target);
+    // An atlas sprite after the raw draws: the default blend is back.
+    CCSprite* red = CCSprite::createWithSpriteFrameName("red");
+    red->setPosition(ccp(100, 100));
+    scene->addChild(red);
+
+    CCDirector::sharedDirector()->replaceScene(scene);
+    pump(10);
+    Screenshot shot;
+    ASSERT_TRUE(shot.take());
+    shot.origin = view->getPosition();
+    EXPECT_TRUE(near(shot.at(70, 270), ccc3(0, 255, 255))) << "fan with u_color";
+    EXPECT_TRUE(near(shot.at(170, 270), ccc3(255, 128, 0))) << "texture times u_color";
+    EXPECT_TRUE(near(shot.at(100, 100), ccc3(255, 0, 0))) << "sprite after raw GL";
+    EXPECT_TRUE(near(shot.at(500 - 16, 100 + 16), ccc3(0, 0, 255))) << "captured sprite, upright";
+    EXPECT_TRUE(near(shot.at(500 + 16, 100 - 16), ccc3(0, 0, 0))) << "rest of the capture is clear";
+    subject->release();
+}
+
 // What OIS 1.3 itself delivers on this window, with its keyboard grab off and on.
 TEST_F(WindowTest, OISDeliversPressesOnlyWhileGrabbing)
 {
