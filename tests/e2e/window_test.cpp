@@ -136,14 +136,18 @@ struct Screenshot {
     CCImage* image = nullptr;
     CCPoint origin;
 
-    bool take()
+    // `client` is where the window's client area lies on the screen.
+    bool take(const CCPoint& client)
     {
-        const char* path = "/tmp/qx_e2e_screen.png";
-        if (std::system((std::string("import -window root ") + path).c_str()) != 0) {
+        origin = client;
+        const std::string path = "/tmp/qx_e2e_screen_" + std::to_string(getpid()) + ".png";
+        if (std::system(("import -window root " + path).c_str()) != 0) {
             return false;
         }
         image = new CCImage();
-        return image->initWithImageFile(path, false);
+        const bool ok = image->initWithImageFile(path.c_str(), false);
+        std::remove(path.c_str());
+        return ok;
     }
     ~Screenshot() { CC_SAFE_RELEASE(image); }
 
@@ -221,8 +225,7 @@ TEST_F(WindowTest, DrawsAKnownScene)
     EXPECT_EQ(renderer->lastFrameDrawCalls(), 4u);
 
     Screenshot shot;
-    ASSERT_TRUE(shot.take());
-    shot.origin = view->getPosition();
+    ASSERT_TRUE(shot.take(view->getPosition()));
     EXPECT_TRUE(near(shot.at(100, 100), ccc3(255, 0, 0))) << "red sprite";
     EXPECT_TRUE(near(shot.at(125, 125), ccc3(255, 0, 0))) << "scaled red sprite corner";
     EXPECT_TRUE(near(shot.at(200, 100), ccc3(0, 0, 255))) << "blue sprite";
@@ -272,8 +275,9 @@ public:
 // Captures a sprite into a render texture during the visit.
 class CaptureNode : public CCNode {
 public:
-    CCRenderTexture* target = nullptr;
-    CCSprite* subject = nullptr;
+    CCRenderTexture* target = nullptr; // a sibling, kept by the scene
+    CCSprite* subject = nullptr;       // owned
+    ~CaptureNode() override { CC_SAFE_RELEASE(subject); }
     void draw() override
     {
         target->beginWithClear(0, 0, 0, 0);
@@ -316,14 +320,12 @@ TEST_F(WindowTest, RawGLAndRenderTextures)
     CCDirector::sharedDirector()->replaceScene(scene);
     pump(10);
     Screenshot shot;
-    ASSERT_TRUE(shot.take());
-    shot.origin = view->getPosition();
+    ASSERT_TRUE(shot.take(view->getPosition()));
     EXPECT_TRUE(near(shot.at(70, 270), ccc3(0, 255, 255))) << "fan with u_color";
     EXPECT_TRUE(near(shot.at(170, 270), ccc3(255, 128, 0))) << "texture times u_color";
     EXPECT_TRUE(near(shot.at(100, 100), ccc3(255, 0, 0))) << "sprite after raw GL";
     EXPECT_TRUE(near(shot.at(500 - 16, 100 + 16), ccc3(0, 0, 255))) << "captured sprite, upright";
     EXPECT_TRUE(near(shot.at(500 + 16, 100 - 16), ccc3(0, 0, 0))) << "rest of the capture is clear";
-    subject->release();
 }
 
 // What OIS 1.3 itself delivers on this window, with its keyboard grab off and on.
@@ -396,7 +398,7 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     EXPECT_EQ(bridge->keyName(OIS::KC_A), "a");
 
     // Another client's window takes the focus and gets its keys; the player gets none.
-    const std::string log = "/tmp/qx_e2e_other.log";
+    const std::string log = "/tmp/qx_e2e_other_" + std::to_string(getpid()) + ".log";
     std::remove(log.c_str());
     std::remove((log + ".stop").c_str());
     const std::string self = run("readlink /proc/" + std::to_string(getpid()) + "/exe");
@@ -418,6 +420,9 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     EXPECT_EQ(otherReleases, 1);
     EXPECT_EQ(keys.presses + keys.releases, 0);
     std::ofstream(log + ".stop").put('\n');
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the helper sees it and exits
+    std::remove(log.c_str());
+    std::remove((log + ".stop").c_str());
 
     // Back to the player: keys arrive again, both ways.
     ASSERT_TRUE(focus(windowId()));
