@@ -405,8 +405,12 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     std::system((self + " --other-window " + log + " &").c_str());
     const std::string other = run("timeout 5 xdotool search --sync --name qx-other-window | head -1");
     ASSERT_FALSE(other.empty());
+    std::system("xdotool keydown Left"); // held while the focus goes
+    pump(5);
     ASSERT_TRUE(focus(other));
     EXPECT_FALSE(bridge->hasKeyboard()) << "the focus left, so did the grab";
+    EXPECT_EQ(keys.presses, 2);
+    EXPECT_EQ(keys.releases, 2) << "a key held when the focus goes is released";
     keys.clear();
     key("b");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -419,6 +423,7 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     EXPECT_EQ(otherPresses, 1);
     EXPECT_EQ(otherReleases, 1);
     EXPECT_EQ(keys.presses + keys.releases, 0);
+    std::system("xdotool keyup Left");
     std::ofstream(log + ".stop").put('\n');
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the helper sees it and exits
     std::remove(log.c_str());
@@ -430,6 +435,21 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     key("c");
     EXPECT_EQ(keys.presses, 1);
     EXPECT_EQ(keys.releases, 1);
+
+    // The grab hides keys from the window, so the keypad shortcuts come through OIS.
+    struct Keypad : CCKeypadDelegate {
+        int back = 0, menu = 0;
+        void keyBackClicked() override { ++back; }
+        void keyMenuClicked() override { ++menu; }
+    } keypad;
+    CCKeypadDispatcher* dispatcher = CCDirector::sharedDirector()->getKeypadDispatcher();
+    dispatcher->addDelegate(&keypad);
+    pump(1);
+    key("shift+F1 shift+F2 F1");
+    dispatcher->removeDelegate(&keypad);
+    pump(1);
+    EXPECT_EQ(keypad.back, 1);
+    EXPECT_EQ(keypad.menu, 1);
     bridge->setListeners(nullptr, nullptr);
 }
 
