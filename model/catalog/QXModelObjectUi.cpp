@@ -171,8 +171,7 @@ void QXModelObjectLabel::refreshWorldItems()
     QXPAttributeEnum* world = m_attrs.enumAttr(kWorld);
     qxRefreshChoices(world, [world]() {
         qxOfferKeys(world, {"kGlobal", "kCurrentWorld"});
-        for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXNodeScene")) {
-            QXNode* node = static_cast<QXNode*>(model);
+        for (QXNode* node : qxModelsOf<QXNode>("QXNodeScene")) {
             if (node->linkedModel())
                 world->addItem(node->name(), node->linkedModel()->key());
         }
@@ -181,10 +180,7 @@ void QXModelObjectLabel::refreshWorldItems()
 
 void QXModelObjectLabel::refreshAllLabelWorldItems()
 {
-    if (!qxRefreshEnabled())
-        return;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelObjectLabel"))
-        static_cast<QXModelObjectLabel*>(model)->refreshWorldItems();
+    qxRefreshEach("QXModelObjectLabel", &QXModelObjectLabel::refreshWorldItems);
 }
 
 // --- character selector --------------------------------------------------------------------------
