@@ -142,7 +142,7 @@ TEST_F(PlacedModels, ParticlesRegisterTheirEmittersWithThemselves)
     auto* emitter = new QXModelObjectAssetParticlesEmitter();
     auto* particles = new QXModelObjectAssetParticles();
     particles->slots().as<QXPAttributeParticlesEmitters>(QXModelObjectAssetParticles::kEmitters)->addEmitter(emitter);
-    emitter->release(); // the list keeps it
+    // The emitter's own reference goes to the registry with it.
     controller()->addModel(particles, -1);
     ASSERT_EQ(particles->emitters().size(), 1u);
     EXPECT_EQ(controller()->modelById(emitter->id()), emitter);
