@@ -12,6 +12,11 @@
 #include "model/QXModelSound.h"
 #include "model/QXModelSprite.h"
 #include "model/QXModelSpriteContainer.h"
+#include "model/QXModelScreen.h"
+#include "model/QXNode.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
+#include "model/catalog/QXModelObjectUi.h"
+#include "model/catalog/QXModelObjectUnlocker.h"
 #include "model/catalog/QXModelAssetCharacter.h"
 #include "model/catalog/QXModelAssetObstacle.h"
 #include "model/catalog/QXModelAssetPowerup.h"
@@ -27,8 +32,8 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelGeneralSettings",                        qxCreateModel<QXModelGeneralSettings>},
     {"QXModelLevelSection",                           qxCreateModel<QXModelLevelSection>}, // name "Untitled"
     {"QXModelLinker",                                 qxCreateModel<QXModelLinker>},
-    {"QXModelScreen",                                 nullptr}, // name "Untitled"
-    {"QXModelScreenScene",                            nullptr}, // name "Untitled"
+    {"QXModelScreen",                                 qxCreateModel<QXModelScreen>}, // name "Untitled"
+    {"QXModelScreenScene",                            qxCreateModel<QXModelScreenScene>}, // name "Untitled"
     {"QXModelSound",                                  qxCreateModel<QXModelSound>},
     {"QXModelSprite",                                 qxCreateModel<QXModelSprite>},
     {"QXModelSpriteContainer",                        qxCreateModel<QXModelSpriteContainer>},
@@ -45,14 +50,14 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelComponentWakeup",                        qxCreateModel<QXModelComponentWakeup>},
     {"QXModelComponentForcedMovement",                qxCreateModel<QXModelComponentForcedMovement>},
     {"QXModelComponentDeletionThreshold",             qxCreateModel<QXModelComponentDeletionThreshold>},
-    {"QXNodeScene",                                   nullptr}, // name = the class name
-    {"QXNodeUI",                                      nullptr}, // name = the class name
-    {"QXNodeUIStart",                                 nullptr}, // name = the class name
+    {"QXNodeScene",                                   qxCreateModel<QXNodeScene>}, // name = the class name
+    {"QXNodeUI",                                      qxCreateModel<QXNodeUI>}, // name = the class name
+    {"QXNodeUIStart",                                 qxCreateModel<QXNodeUIStart>}, // name = the class name
     {"QXModelAssetCharacter",                         qxCreateModel<QXModelAssetCharacter>},
     {"QXModelAssetObstacle",                          qxCreateModel<QXModelAssetObstacle>},
     {"QXModelAssetPowerup",                           qxCreateModel<QXModelAssetPowerup>},
     {"QXModelObject",                                 qxCreateModel<QXModelObject>}, // name "Untitled"
-    {"QXModelObjectAccelerometer",                    nullptr},
+    {"QXModelObjectAccelerometer",                    qxCreateModel<QXModelObjectAccelerometer>},
     {"QXModelObjectAsset",                            qxCreateModel<QXModelObject>}, // a QXModelObject, class "QXModelObject", name "Untitled"
     {"QXModelObjectAssetCharacter",                   qxCreateModel<QXModelObjectAssetCharacter>},
     {"QXModelObjectAssetFlag",                        qxCreateModel<QXModelObjectAssetFlag>},
@@ -68,39 +73,39 @@ const QXModelClassRow kModelClasses[] = {
     {"QXModelObjectAssetTeleport",                    qxCreateModel<QXModelObjectAssetTeleport>},
     {"QXModelObjectAssetTrail",                       qxCreateModel<QXModelObjectAssetTrail>},
     {"QXModelObjectAssetUnit",                        qxCreateModel<QXModelObjectAssetUnit>},
-    {"QXModelObjectBackground",                       nullptr}, // name "Untitled"
-    {"QXModelObjectButton",                           nullptr},
-    {"QXModelObjectButtonCharacterUnlock",            nullptr},
-    {"QXModelObjectButtonControl",                    nullptr},
-    {"QXModelObjectButtonFacebook",                   nullptr},
-    {"QXModelObjectButtonPowerup",                    nullptr},
-    {"QXModelObjectButtonPurchase",                   nullptr},
-    {"QXModelObjectButtonSoundControl",               nullptr},
-    {"QXModelObjectButtonSwitch",                     nullptr},
-    {"QXModelObjectButtonUrl",                        nullptr},
-    {"QXModelObjectCharacterSelector",                nullptr},
-    {"QXModelObjectEventObserver",                    nullptr},
-    {"QXModelObjectGroup",                            nullptr},
-    {"QXModelObjectImage",                            nullptr},
-    {"QXModelObjectInstance",                         nullptr},
-    {"QXModelObjectLabel",                            nullptr},
-    {"QXModelObjectLoadingBar",                       nullptr},
-    {"QXModelObjectLockButton",                       nullptr},
-    {"QXModelObjectManipulator",                      nullptr},
-    {"QXModelObjectUnlocker",                         nullptr},
-    {"QXModelObjectSwipeControl",                     nullptr},
+    {"QXModelObjectBackground",                       qxCreateModel<QXModelObjectBackground>}, // name "Untitled"
+    {"QXModelObjectButton",                           qxCreateModel<QXModelObjectButton>},
+    {"QXModelObjectButtonCharacterUnlock",            qxCreateModel<QXModelObjectButtonCharacterUnlock>},
+    {"QXModelObjectButtonControl",                    qxCreateModel<QXModelObjectButtonControl>},
+    {"QXModelObjectButtonFacebook",                   qxCreateModel<QXModelObjectButtonFacebook>},
+    {"QXModelObjectButtonPowerup",                    qxCreateModel<QXModelObjectButtonPowerup>},
+    {"QXModelObjectButtonPurchase",                   qxCreateModel<QXModelObjectButtonPurchase>},
+    {"QXModelObjectButtonSoundControl",               qxCreateModel<QXModelObjectButtonSoundControl>},
+    {"QXModelObjectButtonSwitch",                     qxCreateModel<QXModelObjectButtonSwitch>},
+    {"QXModelObjectButtonUrl",                        qxCreateModel<QXModelObjectButtonUrl>},
+    {"QXModelObjectCharacterSelector",                qxCreateModel<QXModelObjectCharacterSelector>},
+    {"QXModelObjectEventObserver",                    qxCreateModel<QXModelObjectEventObserver>},
+    {"QXModelObjectGroup",                            qxCreateModel<QXModelObjectGroup>},
+    {"QXModelObjectImage",                            qxCreateModel<QXModelObjectImage>},
+    {"QXModelObjectInstance",                         qxCreateModel<QXModelObjectInstance>},
+    {"QXModelObjectLabel",                            qxCreateModel<QXModelObjectLabel>},
+    {"QXModelObjectLoadingBar",                       qxCreateModel<QXModelObjectLoadingBar>},
+    {"QXModelObjectLockButton",                       qxCreateModel<QXModelObjectLockButton>},
+    {"QXModelObjectManipulator",                      qxCreateModel<QXModelObjectManipulator>},
+    {"QXModelObjectUnlocker",                         qxCreateModel<QXModelObjectUnlocker>},
+    {"QXModelObjectSwipeControl",                     qxCreateModel<QXModelObjectSwipeControl>},
 };
 static_assert(sizeof(kModelClasses) / sizeof(kModelClasses[0]) == 68, "68 registrations");
 
 // The class refreshes, in QXModelRefresh order. Null until the class that owns it exists.
 void (*const kRefreshes[])() = {
-    nullptr, // QXNodeUI::refreshUINodes
-    nullptr, // refreshAllLabelWorldItems
-    nullptr, // refreshAllUnlockerButtonItems
-    nullptr, // refreshAllUnlockerCharacterItems
-    nullptr, // refreshAllPowerupButtonChoices
-    nullptr, // refreshAllPurchaseButtonChoices
-    nullptr, // refreshAllCharacterUnlockButtons
+    QXNodeUI::refreshUINodes,
+    QXModelObjectLabel::refreshAllLabelWorldItems,
+    QXModelObjectUnlocker::refreshAllUnlockerButtonItems,
+    QXModelObjectUnlocker::refreshAllUnlockerCharacterItems,
+    QXModelObjectButtonPowerup::refreshAllPowerupButtonChoices,
+    QXModelObjectButtonPurchase::refreshAllPurchaseButtonChoices,
+    QXModelObjectButtonCharacterUnlock::refreshAllCharacterUnlockButtons,
 };
 static_assert(sizeof(kRefreshes) / sizeof(kRefreshes[0]) == static_cast<size_t>(QXModelRefresh::Count),
               "one function per refresh");

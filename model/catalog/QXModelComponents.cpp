@@ -6,6 +6,7 @@
 #include "model/QXModelController.h"
 #include "model/QXPAttributeAnimation.h"
 #include "model/QXPAttributeShape.h"
+#include "model/catalog/QXModelObjectButton.h"
 
 USING_NS_CC;
 using namespace qxdef;
@@ -149,9 +150,10 @@ std::vector<std::string> qxControlEventKeys()
         std::set<std::string> seen;
         for (QXModel* control : controller->modelsOfClassRef(kind.className)) {
             if (kind.actionButtonsOnly) {
-                // The control button's function is its "Action" key.
-                auto* action = dynamic_cast<QXPAttributeEnum*>(control->attributeNamed("Action"));
-                if (!action || action->value() != "kInputControllerActionButton") {
+                // The control button's function is its "Action" key (the enum, not the heading
+                // of the same name).
+                auto* button = dynamic_cast<QXModelObjectButton*>(control);
+                if (!button || button->function() != "kInputControllerActionButton") {
                     continue;
                 }
             }

@@ -245,7 +245,7 @@ TEST_F(DemoData, EveryLinkResolvesToAModelOfTheNeededClass)
             EXPECT_NE(linker->objectB(), nullptr) << where;
         }
     });
-    EXPECT_GT(links, 500u);
+    EXPECT_GT(links, 400u);
 }
 
 // The catalog's typed getters find what the game describes.

@@ -109,12 +109,12 @@ TEST_F(Loader, UnreadableFileEndsItsSequenceVisibly)
 
 TEST_F(Loader, SkipsEntriesItCannotUse)
 {
-    controller()->registerClass("QXTestNotBuilt", nullptr); // a registered name without a model yet
+    controller()->registerClass("QXTestUnbuilt", nullptr); // named in the registry, no model yet
     dir.write("QXTestModel.0.attributes.xml", modelFile({
         entry("QXTestModel", "3", "first"),
         entry("QXTestModel", "3", "duplicate"),
         entry("QXNoSuchClass", "5", "unknown"),
-        entry("QXTestNotBuilt", "6", "not built"),
+        entry("QXTestUnbuilt", "6", "not built"),
         dict({kv("id", str("7"))}),
         dict({kv("className", dict({})), kv("id", str("8"))}),
         str("not an entry"),

@@ -8,6 +8,7 @@
 #include "model/catalog/QXModelAssetCharacter.h"
 #include "model/catalog/QXModelAssetPowerup.h"
 #include "model/catalog/QXModelComponents.h"
+#include "model/catalog/QXModelObjectButton.h"
 #include "model/catalog/QXModelPlacedAssets.h"
 
 USING_NS_CC;
@@ -247,19 +248,14 @@ TEST_F(PlacedModels, LogicModifiersStayEmptyUnlessTheDataSetThem)
 
 class ComponentModels : public PlacedModels {};
 
-// A control of an on-screen kind with a name and an "Action" key.
-class Control : public QXModel {
-public:
-    Control(const char* className, const std::string& name, const char* action) : QXModel(className, name)
-    {
-        static_cast<QXPAttributeEnum*>(addAttribute("Action", kQXAttrEnum))->setValue(action);
-    }
-};
-
 TEST_F(ComponentModels, EventKeysNameEveryControlOnce)
 {
-    auto add = [&](const char* className, const char* name, const char* action = "kNoAction") {
-        controller()->addModel(new Control(className, name, action), -1);
+    auto add = [&](const char* className, const char* name, const char* action = nullptr) {
+        QXModel* control = controller()->createModel(className);
+        control->nameAttribute()->setValue(name);
+        if (action) {
+            static_cast<QXModelObjectButton*>(control)->actionAttribute()->setValue(action);
+        }
     };
     add("QXModelObjectButtonControl", "Jump", "kInputControllerActionButton");
     add("QXModelObjectButtonControl", "Left", "kCharacterMoveLeftButton"); // not an action button

@@ -1,0 +1,7 @@
+#include "model/QXModelServices.h"
+
+QXModelServices& QXModelServices::shared()
+{
+    static QXModelServices services;
+    return services;
+}
