@@ -1,5 +1,6 @@
 #include "model/catalog/QXModelObjectUi.h"
 
+#include "label/CCLabelBMFont.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelAnimation.h"
 #include "model/QXModelController.h"
@@ -112,6 +113,20 @@ bool QXModelObjectLabel::initialText(std::string& text) const
     debugLog(" secene NAME: %s", section->name().c_str());
     text = section->name();
     return true;
+}
+
+CCLabelBMFont* QXModelObjectLabel::buildText()
+{
+    QXModelFont* model = font();
+    CCLabelBMFont* label = model ? model->createLabel() : nullptr;
+    if (!label)
+        return nullptr;
+    label->setAnchorPoint(anchorPoint());
+    label->setTracking(tracking());
+    std::string text;
+    if (initialText(text))
+        label->setString(text.c_str());
+    return label;
 }
 
 CCSize QXModelObjectLabel::defaultSize()
