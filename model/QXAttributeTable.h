@@ -72,7 +72,7 @@ enum : unsigned int {
 
 // One attribute declaration.
 struct QXAttributeDecl {
-    int slot;          // the class's own slot enum value; must equal the row's index
+    int slot;          // the class's own slot enum value; must equal the row's index (logged if not)
     const char* name;  // the data key, misspellings included
     int type;          // type code (QXAttributeType)
     int random;        // variation flag: the attribute's parameter

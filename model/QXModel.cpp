@@ -192,7 +192,11 @@ void qxDeclareAttributes(QXModel* model, const QXAttributeDecl* rows, size_t cou
 {
     for (size_t row = 0; row < count; ++row) {
         const QXAttributeDecl& decl = rows[row];
-        assert(decl.slot == static_cast<int>(row) && "table rows out of slot order");
+        // A table out of step with its slot enum would hand getters the wrong attribute.
+        if (decl.slot != static_cast<int>(row)) {
+            debugLog("[QXModel] %s: attribute table row %u (\"%s\") has slot %d", model->classNameRef().c_str(),
+                     static_cast<unsigned int>(row), decl.name, decl.slot);
+        }
         QXPAttributeGroup* group = nullptr;
         if (decl.group) {
             // The latest group of that name declared so far, inherited ones included.
@@ -202,12 +206,16 @@ void qxDeclareAttributes(QXModel* model, const QXAttributeDecl* rows, size_t cou
                     group = static_cast<QXPAttributeGroup*>(candidate);
                 }
             }
-            assert(group && "group row names no group declared before it");
+            if (!group) {
+                debugLog("[QXModel] %s: attribute table row \"%s\" names no group \"%s\" declared before it",
+                         model->classNameRef().c_str(), decl.name, decl.group);
+            }
         }
         QXPAttribute* attribute = model->addAttribute(decl.name, decl.type, decl.random, group, decl.linkSide);
-        assert(attribute && "row with a type code that makes no attribute");
         out[row] = attribute;
         if (!attribute) {
+            debugLog("[QXModel] %s: attribute table row \"%s\" has type code %d, which makes no attribute",
+                     model->classNameRef().c_str(), decl.name, decl.type);
             continue;
         }
         attribute->setDeclaredDefault(decl.def);

@@ -114,6 +114,10 @@ public:
     }
     // Exact class name, subclasses not included.
     std::vector<QXModel*> modelsOfClass(const std::string& className) const;
+    std::vector<QXModel*> modelsOfClass(const cocos2d::CCString* className) const
+    {
+        return modelsOfClass(className ? className->m_sString : std::string());
+    }
     // The same without a copy; valid until the registry changes.
     const std::vector<QXModel*>& modelsOfClassRef(const std::string& className) const;
     QXModel* firstModelOfClass(const std::string& className) const;

@@ -123,7 +123,6 @@ void QXModelController::applyDictionary(CCDictionary* dictionary, int pass, cons
         return;
     }
     const std::string& expectedClass = registeredClassOfFile(fileClass);
-    // Walk a snapshot: reading an entry may autorelease or build further models, never the file.
     for (unsigned int i = 0; i < root->count(); ++i) {
         CCDictionary* entry = qxDictionaryAt(root, i);
         if (pass == 0) {

@@ -225,3 +225,54 @@ TEST_F(ModelBase, ComponentsFromConnectionsMustBeRegisteredComponents)
 }
 
 } // namespace
+
+namespace {
+
+// Every class in the registry builds with a consistent attribute table and survives a round
+// trip through its own dictionaries.
+TEST_F(ModelBase, EveryRegisteredClassDeclaresItsTableCleanly)
+{
+    controller()->resetClassRegistry();
+    for (const std::string& name : controller()->classNames()) {
+        LogCapture log;
+        QXModel* model = controller()->createModel(name);
+        if (!model) {
+            continue;
+        }
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(line.find("attribute table"), std::string::npos) << line;
+        }
+        QXModel* copy = controller()->constructModel(name);
+        ASSERT_NE(copy, nullptr) << name;
+        copy->initWithDictionary(model->getDictionary());
+        EXPECT_EQ(copy->attributeCount(), model->attributeCount()) << name;
+        copy->release();
+    }
+}
+
+TEST_F(ModelBase, TableMistakesAreLogged)
+{
+    class Broken : public QXModel {
+    public:
+        Broken() : QXModel("QXBroken", "")
+        {
+            static const QXAttributeDecl rows[] = {
+                {1, "Swapped", kQXAttrFloat, 0, nullptr, 0},
+                {0, "In No Group", kQXAttrFloat, 0, "Missing", 0},
+                {2, "No Kind", 3, 0, nullptr, 0},
+            };
+            slots.declare(this, rows);
+        }
+        QXAttributeSlots<3> slots;
+    };
+    LogCapture log;
+    Broken* b = new Broken();
+    EXPECT_TRUE(log.contains("row 0 (\"Swapped\") has slot 1"));
+    EXPECT_TRUE(log.contains("names no group \"Missing\""));
+    EXPECT_TRUE(log.contains("type code 3"));
+    EXPECT_EQ(b->slots[2], nullptr);
+    EXPECT_EQ(b->attributeCount(), 3);
+    b->release();
+}
+
+} // namespace
