@@ -10,6 +10,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCClock.h"
 #include "base/CCDirector.h"
+#include "base/CCEngineReset.h"
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 
@@ -146,6 +147,12 @@ void freeMusic()
         s.musicKey.clear();
     }
 }
+
+// Tests' engine reset ends every play and the music; ids keep counting.
+const bool g_resetHook = [] {
+    ccAddResetHook([] { experimental::AudioEngine::end(); });
+    return true;
+}();
 
 } // namespace
 

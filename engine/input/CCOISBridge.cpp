@@ -4,6 +4,7 @@
 #include <SDL_keyboard.h>
 #include <string>
 #include "base/DebugLog.h"
+#include "base/CCEngineReset.h"
 #include "input/CCX11Probe.h"
 #include "platform/CCEGLView.h"
 
@@ -24,6 +25,11 @@ int swappedAxis(int axis)
 {
     return axis == 0 ? 1 : axis == 1 ? 0 : axis;
 }
+
+const bool g_resetHook = [] {
+    ccAddResetHook([] { CCOISBridge::purgeSharedBridge(); });
+    return true;
+}();
 
 } // namespace
 

@@ -438,12 +438,8 @@ void CCLabelBMFont::layout()
 
 void CCLabelBMFont::updateGlyphColors()
 {
-    ccColor4B c = ccc4(m_tDisplayedColor.r, m_tDisplayedColor.g, m_tDisplayedColor.b, m_cDisplayedOpacity);
-    if (m_pTexture && m_pTexture->hasPremultipliedAlpha()) {
-        c.r = static_cast<GLubyte>(c.r * m_cDisplayedOpacity / 255);
-        c.g = static_cast<GLubyte>(c.g * m_cDisplayedOpacity / 255);
-        c.b = static_cast<GLubyte>(c.b * m_cDisplayedOpacity / 255);
-    }
+    const ccColor4B c = ccVertexColor(m_tDisplayedColor, m_cDisplayedOpacity,
+                                      m_pTexture && m_pTexture->hasPremultipliedAlpha());
     for (ccV3F_C4B_T2F_Quad& q : m_quads) {
         q.tl.colors = q.tr.colors = q.bl.colors = q.br.colors = c;
     }

@@ -237,9 +237,7 @@ void CCMenu::setColor(const ccColor3B& color)
 
 void CCMenu::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    m_tDisplayedColor.r = static_cast<GLubyte>(m_tRealColor.r * parentColor.r / 255);
-    m_tDisplayedColor.g = static_cast<GLubyte>(m_tRealColor.g * parentColor.g / 255);
-    m_tDisplayedColor.b = static_cast<GLubyte>(m_tRealColor.b * parentColor.b / 255);
+    m_tDisplayedColor = ccMultiplyColor(m_tRealColor, parentColor);
     ccCascadeColorToChildren(this, m_tDisplayedColor);
 }
 

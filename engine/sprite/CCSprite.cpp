@@ -261,12 +261,7 @@ void CCSprite::setFlipY(bool flip)
 
 void CCSprite::updateColor()
 {
-    ccColor4B c = ccc4(m_tDisplayedColor.r, m_tDisplayedColor.g, m_tDisplayedColor.b, m_cDisplayedOpacity);
-    if (m_bOpacityModifyRGB) {
-        c.r = static_cast<GLubyte>(c.r * m_cDisplayedOpacity / 255);
-        c.g = static_cast<GLubyte>(c.g * m_cDisplayedOpacity / 255);
-        c.b = static_cast<GLubyte>(c.b * m_cDisplayedOpacity / 255);
-    }
+    const ccColor4B c = ccVertexColor(m_tDisplayedColor, m_cDisplayedOpacity, m_bOpacityModifyRGB);
     m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = c;
 }
 

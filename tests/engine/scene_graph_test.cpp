@@ -139,8 +139,11 @@ TEST_F(SceneGraph, ReparentingWithoutCleanupKeepsActionsAndTimers)
     EXPECT_GT(mover->getPositionX(), 0.0f);
 
     // With cleanup everything stops.
+    mover->retain();
     mover->removeFromParent();
     EXPECT_EQ(mover->getActionByTag(7), nullptr);
+    EXPECT_FALSE(mover->isScheduled(schedule_selector(Probe::tick)));
+    mover->release();
 }
 
 TEST_F(SceneGraph, TransformsAndSpaceConversions)
