@@ -10,7 +10,7 @@
 #include "model/catalog/QXModelObjectButton.h"
 
 USING_NS_CC;
-using namespace qxtest;
+using namespace qxuitest;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/catalog/QXModelObjectUnlocker.h"
 
 USING_NS_CC;
-using namespace qxtest;
+using namespace qxuitest;
 
 namespace {
 
