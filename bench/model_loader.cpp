@@ -143,8 +143,9 @@ void BM_PlistReaderOnly(benchmark::State& state)
     for (auto _ : state) {
         for (const std::string& file : data.files) {
             benchmark::DoNotOptimize(CCDictionary::createWithContentsOfFile(file.c_str()));
+            // Freed per file, as the loader's frames do.
+            CCPoolManager::sharedPoolManager()->pop();
         }
-        CCPoolManager::sharedPoolManager()->pop();
     }
 }
 BENCHMARK(BM_PlistReaderOnly)->Unit(benchmark::kMillisecond);
