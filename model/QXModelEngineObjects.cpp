@@ -6,20 +6,15 @@
 #include "model/QXModelSprite.h"
 #include "model/QXModelSpriteContainer.h"
 
-#if __has_include("sprite/CCSpriteFrameCache.h") && __has_include("sprite/CCAnimation.h") && \
-    __has_include("actions/CCActionInterval.h") && __has_include("label/CCLabelBMFont.h")
-#define QX_ENGINE_OBJECTS 1
-#include "actions/CCActionInterval.h"
+#include "actions/CCAction.h"
 #include "base/CCDirector.h"
 #include "label/CCLabelBMFont.h"
+#include "render/CCTextureCache.h"
 #include "sprite/CCAnimation.h"
 #include "sprite/CCSprite.h"
 #include "sprite/CCSpriteFrameCache.h"
-#endif
 
 USING_NS_CC;
-
-#if QX_ENGINE_OBJECTS
 
 namespace {
 
@@ -120,19 +115,3 @@ CCLabelBMFont* QXModelFont::createLabel() const
     label->setAnchorPoint(ccp(0, 0.5));
     return label;
 }
-
-#else
-
-void qxVisibleArea(CCSize* size, CCPoint* origin)
-{
-    *size = CCSize(1136, 640);
-    *origin = CCPointZero;
-}
-
-CCSpriteFrame* QXModelSprite::spriteFrame() const { return nullptr; }
-CCSprite* QXModelSprite::createSprite() const { return nullptr; }
-CCSprite* QXModelSpriteContainer::createAnimation(float, bool) { return nullptr; }
-CCTexture2D* QXModelSpriteContainer::texture() const { return nullptr; }
-CCLabelBMFont* QXModelFont::createLabel() const { return nullptr; }
-
-#endif

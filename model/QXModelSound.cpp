@@ -3,31 +3,11 @@
 #include <unordered_set>
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
-#if __has_include("audio/AudioEngine.h")
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
+
 using cocos2d::experimental::AudioEngine;
 using CocosDenshion::SimpleAudioEngine;
-#else
-// Silent stand-ins until the engine's audio arrives.
-namespace {
-struct AudioEngine {
-    static int play2d(const std::string&, bool, float, void*) { return -1; }
-    static void stop(int) {}
-    static void setVolume(int, float) {}
-    static float getVolume(int) { return 0.0f; }
-    static bool isLoop(int) { return false; }
-    static void setLoop(int, bool) {}
-    static void setFinishCallback(int, const std::function<void(int, const std::string&)>&) {}
-    static void uncache(const std::string&) {}
-};
-struct SimpleAudioEngine {
-    static SimpleAudioEngine* getInstance() { static SimpleAudioEngine e; return &e; }
-    void stopBackgroundMusic(bool) {}
-    void playBackgroundMusic(const char*, bool) {}
-};
-}  // namespace
-#endif
 
 USING_NS_CC;
 

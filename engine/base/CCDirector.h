@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "base/CCGeometry.h"
 #include "base/CCObject.h"
 
@@ -68,8 +69,16 @@ public:
     CCAccelerometer* getAccelerometer() const { return m_pAccelerometer; }
 
     // One loop pass: pump the view's events, then, when animating, run one frame with `dt`
-    // (no sleeping). Returns false once the loop should stop.
+    // (no sleeping); an installed fake clock advances by dt first. Returns false once the
+    // loop has stopped.
     bool stepFrame(float dt);
+    // The loop pass of the real loop; `frameDue` says whether the frame interval has passed.
+    bool runLoopPass(float dt, bool frameDue);
+    // Thread-safe: `work` runs on the main thread at the start of the next tick.
+    void performOnMainThread(std::function<void()> work);
+    // Called at the start of every tick, before queued work (audio engines poll here).
+    void addTickPrelude(std::function<void()> prelude);
+    void clearTickPreludes();
     // The frame part of a pass.
     void drawFrame(float dt);
     // Pumps the view's events (window, mouse as touch, posted messages, keys).

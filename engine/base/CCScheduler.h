@@ -69,6 +69,7 @@ private:
     void purgeRemoved();
 
     std::vector<UpdateEntry> m_updates;
+    std::vector<UpdateEntry> m_pendingUpdates;
     std::vector<TimerTarget> m_timerTargets;
     float m_fTimeScale = 1.0f;
     int m_updateDepth = 0;

@@ -39,6 +39,23 @@ inline ccColor4F ccc4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { ccColor4F c
 inline ccColor4F ccc4FFromccc3B(ccColor3B c) { return ccc4f(c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f); }
 inline ccColor4F ccc4FFromccc4B(ccColor4B c) { return ccc4f(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f); }
 
+// Component-wise product, as a parent's displayed colour tints a child's.
+inline ccColor3B ccMultiplyColor(const ccColor3B& a, const ccColor3B& b)
+{
+    return ccc3(static_cast<GLubyte>(a.r * b.r / 255), static_cast<GLubyte>(a.g * b.g / 255),
+                static_cast<GLubyte>(a.b * b.b / 255));
+}
+
+// The vertex colour of a tinted, faded draw; premultiplied textures scale rgb by the opacity.
+inline ccColor4B ccVertexColor(const ccColor3B& color, GLubyte opacity, bool premultiply)
+{
+    if (!premultiply) {
+        return ccc4(color.r, color.g, color.b, opacity);
+    }
+    return ccc4(static_cast<GLubyte>(color.r * opacity / 255), static_cast<GLubyte>(color.g * opacity / 255),
+                static_cast<GLubyte>(color.b * opacity / 255), opacity);
+}
+
 extern const ccColor3B ccWHITE;
 extern const ccColor3B ccBLACK;
 

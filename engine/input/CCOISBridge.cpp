@@ -4,7 +4,9 @@
 #include <SDL_keyboard.h>
 #include <string>
 #include "base/DebugLog.h"
+#include "base/CCEngineReset.h"
 #include "input/CCX11Probe.h"
+#include "platform/CCEGLView.h"
 
 NS_CC_BEGIN
 
@@ -24,6 +26,11 @@ int swappedAxis(int axis)
     return axis == 0 ? 1 : axis == 1 ? 0 : axis;
 }
 
+const bool g_resetHook = [] {
+    ccAddResetHook([] { CCOISBridge::purgeSharedBridge(); });
+    return true;
+}();
+
 } // namespace
 
 // Keeps presses and releases paired: a release is passed on only for a held key, and keys held
@@ -31,11 +38,20 @@ int swappedAxis(int axis)
 class CCOISBridge::KeyStage : public OIS::KeyListener {
 public:
     OIS::KeyListener* out = nullptr;
+    bool fromOIS = false;
 
     bool keyPressed(const OIS::KeyEvent& event) override
     {
         if (!m_held.insert(event.key).second) {
             return true;
+        }
+        if (fromOIS && (event.key == OIS::KC_F1 || event.key == OIS::KC_F2) &&
+            (m_held.count(OIS::KC_LSHIFT) || m_held.count(OIS::KC_RSHIFT))) {
+            CCKeyEvent shortcut;
+            shortcut.scancode = event.key == OIS::KC_F1 ? kCCScancodeF1 : kCCScancodeF2;
+            shortcut.down = true;
+            shortcut.shift = true;
+            CCEGLView::sharedOpenGLView()->handleKey(shortcut);
         }
         return out ? out->keyPressed(event) : true;
     }
@@ -214,10 +230,12 @@ void CCOISBridge::fallBack(const char* why)
         m_padSystem = nullptr;
     }
     m_oisWorks = false;
+    m_keyStage->fromOIS = false;
 }
 
-bool CCOISBridge::start(unsigned long window, bool focused)
+bool CCOISBridge::start(unsigned long window)
 {
+    bool focused = false;
     if (m_started) {
         return m_oisWorks;
     }
@@ -227,7 +245,7 @@ bool CCOISBridge::start(unsigned long window, bool focused)
         fallBack("no window");
         return false;
     }
-    switch (ccProbeX11Window(window)) {
+    switch (ccProbeX11Window(window, &focused)) {
     case CCX11WindowState::NoDisplay:
         fallBack("no X display");
         return false;
@@ -259,6 +277,7 @@ bool CCOISBridge::start(unsigned long window, bool focused)
         return false;
     }
     m_oisWorks = true;
+    m_keyStage->fromOIS = true;
     if (focused) {
         openKeyboard();
     }
@@ -307,6 +326,7 @@ void CCOISBridge::shutdown()
     m_keyStage->releaseAll(nullptr);
     m_padStage->reset();
     m_oisWorks = false;
+    m_keyStage->fromOIS = false;
     m_started = false;
 }
 

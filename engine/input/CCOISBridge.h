@@ -19,6 +19,9 @@ NS_CC_BEGIN
 // OIS key codes and delivered to the same listener, autorepeat dropped. While OIS works those
 // events are ignored, so no key arrives twice.
 //
+// The keyboard grab hides keys from the window, so the view's shortcuts (Shift+F1, Shift+F2)
+// are passed on to it from OIS while OIS works.
+//
 // Gamepad: evdev order is turned into the order the listener expects: axes 0 and 1 swapped,
 // buttons passed through, and the first hat's directions as presses and releases of buttons
 // 12 (up), 13 (right), 14 (down) and 15 (left).
@@ -30,9 +33,9 @@ public:
 
     void setListeners(OIS::KeyListener* keys, OIS::JoyStickListener* pad);
 
-    // Creates the OIS objects for the mapped X11 window `window`; `focused` tells whether it
-    // has the input focus now. False, logged, when OIS cannot work: the fallback is used.
-    bool start(unsigned long window, bool focused);
+    // Creates the OIS objects for the mapped X11 window `window` (the keyboard at once when it
+    // has the focus). False, logged, when OIS cannot work: the fallback is used.
+    bool start(unsigned long window);
     // Polls the devices; listener callbacks run inside. Main thread, once per frame.
     void capture();
     void windowFocusChanged(bool focused);

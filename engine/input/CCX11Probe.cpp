@@ -16,8 +16,11 @@ int probeErrorHandler(Display*, XErrorEvent*)
 
 } // namespace
 
-CCX11WindowState ccProbeX11Window(unsigned long window)
+CCX11WindowState ccProbeX11Window(unsigned long window, bool* focused)
 {
+    if (focused) {
+        *focused = false;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return CCX11WindowState::NoDisplay;
@@ -26,8 +29,14 @@ CCX11WindowState ccProbeX11Window(unsigned long window)
     XErrorHandler previous = XSetErrorHandler(probeErrorHandler);
     XWindowAttributes attributes{};
     const Status status = XGetWindowAttributes(display, window, &attributes);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
     XSync(display, False);
     XSetErrorHandler(previous);
+    if (focused) {
+        *focused = focus == window;
+    }
     XCloseDisplay(display);
     if (!status || g_probeFailed) {
         return CCX11WindowState::Unknown;

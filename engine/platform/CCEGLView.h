@@ -91,7 +91,9 @@ private:
     std::unique_ptr<CCViewBackend> m_backend;
     QXWindowHook m_hook;
     CCKeyHook m_keyHook;
-    CCTouch* m_touch = nullptr;
+    CCTouch* findTouch(int id) const;
+
+    std::vector<std::pair<int, CCTouch*>> m_touches;
     CCPoint m_lastMousePixel;
     bool m_mouseDown = false;
     bool m_closeRequested = false;

@@ -217,6 +217,13 @@ public:
     virtual void updateDisplayedOpacity(GLubyte parentOpacity) = 0;
 };
 
+// Hands a displayed opacity or colour down to the node's RGBA children.
+void ccCascadeOpacityToChildren(CCNode* node, GLubyte displayedOpacity);
+void ccCascadeColorToChildren(CCNode* node, const ccColor3B& displayedColor);
+// The displayed opacity or colour of `parent` when it cascades, else full white / 255.
+GLubyte ccParentCascadeOpacity(CCNode* parent);
+ccColor3B ccParentCascadeColor(CCNode* parent);
+
 // A node with opacity (255) and colour (white). With cascading on, the displayed values are
 // multiplied into the RGBA children.
 class CCNodeRGBA : public CCNode, public CCRGBAProtocol {

@@ -18,6 +18,7 @@ protected:
     void TearDown() override
     {
         QXModelController::sharedInstance()->clean();
+        QXModelController::sharedInstance()->resetClassRegistry();
         setDebugLogSink({});
     }
 

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "scene/CCNode.h"
+
+NS_CC_BEGIN
+
+class CCTexture2D;
+
+struct ccBMFontDef {
+    unsigned int charID = 0;
+    CCRect rect;
+    short xOffset = 0;
+    short yOffset = 0;
+    short xAdvance = 0;
+};
+
+// A parsed text-format .fnt file: line height, base, page 0 and the glyphs by code point.
+// Cached by path.
+class CCBMFontConfiguration : public CCObject {
+public:
+    // Null, with a log line, when the file is missing, binary or has no page 0.
+    static CCBMFontConfiguration* create(const char* fntFile);
+    bool initWithFNTfile(const char* fntFile);
+
+    const ccBMFontDef* glyph(unsigned int codePoint) const;
+    int kerning(unsigned int first, unsigned int second) const;
+    int getCommonHeight() const { return m_nCommonHeight; }
+    int getBase() const { return m_nBase; }
+    // Path of page 0, relative to the resource root.
+    const std::string& getAtlasName() const { return m_sAtlasName; }
+
+private:
+    std::unordered_map<unsigned int, ccBMFontDef> m_glyphs;
+    std::unordered_map<uint64_t, int> m_kerning;
+    int m_nCommonHeight = 0;
+    int m_nBase = 0;
+    std::string m_sAtlasName;
+};
+
+// The configuration cached for the file (loaded on first use), or null.
+CCBMFontConfiguration* FNTConfigLoadFile(const char* fntFile);
+void FNTConfigRemoveCache();
+
+// Text in a bitmap font. An RGBA node that cascades colour and opacity to its children and
+// glyphs; the glyphs are drawn by the label itself, not as child sprites.
+class CCLabelBMFont : public CCNodeRGBA {
+public:
+    CCLabelBMFont();
+    ~CCLabelBMFont() override;
+
+    // Null when the font or its page texture cannot be loaded.
+    static CCLabelBMFont* create(const char* text, const char* fntFile, float width = kCCLabelAutomaticWidth,
+                                 CCTextAlignment alignment = kCCTextAlignmentLeft,
+                                 CCPoint imageOffset = CCPointZero);
+    static CCLabelBMFont* create();
+    bool init() override;
+    // False when the .fnt or its page texture fails. Never releases itself.
+    bool initWithString(const char* text, const char* fntFile, float width = kCCLabelAutomaticWidth,
+                        CCTextAlignment alignment = kCCTextAlignmentLeft, CCPoint imageOffset = CCPointZero);
+
+    // Lays out again only when the text changed.
+    virtual void setString(const char* utf8);
+    const char* getString() const { return m_sText.c_str(); }
+    void setCString(const char* utf8) { setString(utf8); }
+    void setAlignment(CCTextAlignment alignment);
+    CCTextAlignment getAlignment() const { return m_eAlignment; }
+    void setWidth(float width);
+    // Extra points between consecutive glyphs of a line, counted in the content size.
+    void setTracking(int tracking);
+    int getTracking() const { return m_nTracking; }
+    bool setFntFile(const char* fntFile);
+
+    void setColor(const ccColor3B& color) override;
+    void setOpacity(GLubyte opacity) override;
+    void updateDisplayedColor(const ccColor3B& parentColor) override;
+    void updateDisplayedOpacity(GLubyte parentOpacity) override;
+
+    void draw() override;
+
+    CCTexture2D* getTexture() const { return m_pTexture; }
+    const std::vector<ccV3F_C4B_T2F_Quad>& glyphQuads() const { return m_quads; }
+    void setBlendFunc(const ccBlendFunc& blend) { m_blend = blend; }
+
+private:
+    void layout();
+    void updateGlyphColors();
+
+    CCBMFontConfiguration* m_pConfiguration = nullptr;
+    CCTexture2D* m_pTexture = nullptr;
+    std::string m_sText;
+    std::string m_sFntFile;
+    std::vector<ccV3F_C4B_T2F_Quad> m_quads;
+    CCTextAlignment m_eAlignment = kCCTextAlignmentLeft;
+    float m_fWidth = kCCLabelAutomaticWidth;
+    CCPoint m_tImageOffset;
+    int m_nTracking = 0;
+    ccBlendFunc m_blend = kCCBlendFuncPremultiplied;
+};
+
+NS_CC_END
