@@ -32,6 +32,7 @@
 #include "platform/CCEGLView.h"
 #include "platform/CCHeadlessViewBackend.h"
 #include "platform/CCApplication.h"
+#include "platform/CCUserDefault.h"
 #include "scene/CCNode.h"
 #include "sprite/CCSpriteFrame.h"
 #include "sprite/CCSprite.h"

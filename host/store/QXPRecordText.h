@@ -1,0 +1,76 @@
+#pragma once
+// Pieces shared by the score, checkpoint and lock-state texts of the player store: records
+// separated by ";", each "<name>:<values>".
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qxp_record_text {
+
+// Appends a name with ";" written as "\;" and "\" as "\\", so names from the data cannot split
+// a record.
+void appendName(std::string& out, const std::string& name);
+
+// Splits a text at every ";" that is not escaped, undoing the two escapes; a backslash before
+// any other character stays as it is. Empty records are dropped.
+std::vector<std::string> splitRecords(const std::string& text);
+
+// Splits a record at its last ":" (values never hold one; names may). False without a ":".
+bool splitNameAndValues(const std::string& record, std::string* name, std::string* values);
+
+// Numbers as a C++ text stream of precision 8 writes them.
+void appendNumber(std::string& out, float value);
+void appendNumber(std::string& out, int value);
+
+// Reads blank-separated numbers the way a text stream does: each read skips blanks and takes
+// the longest number there. The first read that fails stops the reader; it and every later
+// read leave their target as it was.
+class NumberReader {
+public:
+    explicit NumberReader(const std::string& text) : m_p(text.c_str()), m_end(m_p + text.size()) {}
+    NumberReader& operator>>(float& value);
+    NumberReader& operator>>(int& value);
+    bool ok() const { return m_ok; }
+
+private:
+    void skipBlanks();
+    const char* m_p;
+    const char* m_end;
+    bool m_ok = true;
+};
+
+}  // namespace qxp_record_text
+
+// A hash table that also keeps its keys in insertion order. Entries live in nodes, so
+// references to values stay valid until the table is cleared.
+template <typename V>
+class QXPInsertionOrderedTable {
+public:
+    // The entry of the key, inserted with `initial` when absent.
+    V& findOrInsert(const std::string& key, const V& initial = V())
+    {
+        auto result = m_map.try_emplace(key, initial);
+        if (result.second) {
+            m_order.push_back(&result.first->first);
+        }
+        return result.first->second;
+    }
+    V* find(const std::string& key)
+    {
+        auto it = m_map.find(key);
+        return it == m_map.end() ? nullptr : &it->second;
+    }
+    void clear()
+    {
+        m_order.clear();
+        m_map.clear();
+    }
+    size_t size() const { return m_order.size(); }
+    // Keys in insertion order; valid until the table is cleared.
+    const std::vector<const std::string*>& order() const { return m_order; }
+    const V& at(const std::string& key) const { return m_map.at(key); }
+
+private:
+    std::unordered_map<std::string, V> m_map{8};
+    std::vector<const std::string*> m_order;
+};
