@@ -1,5 +1,5 @@
 // Asset models (characters, obstacles, powerups) and the unit object model.
-#include "model_test_util.h"
+#include "catalog_model_test.h"
 #include "model/QXModelAnimation.h"
 #include "model/QXModelPolygon.h"
 #include "model/QXModelSound.h"
@@ -17,13 +17,8 @@ using namespace qxtest;
 
 namespace {
 
-class AssetModels : public ModelTest {
+class AssetModels : public CatalogModelTest {
 protected:
-    template <class T>
-    T* made(const char* className)
-    {
-        return static_cast<T*>(controller()->createModel(className));
-    }
     static CCDictionary* entry(const std::string& pairs) { return parse(pairs); }
 };
 

@@ -1,6 +1,6 @@
 // Placed asset objects (character, powerup, effects, triggers, particles, paths) and the
 // component models.
-#include "model_test_util.h"
+#include "catalog_model_test.h"
 #include "model/QXModelGeneralSettings.h"
 #include "model/QXModelPolygon.h"
 #include "model/QXPAttributeColor.h"
@@ -16,14 +16,7 @@ using namespace qxtest;
 
 namespace {
 
-class PlacedModels : public ModelTest {
-protected:
-    template <class T>
-    T* made(const char* className)
-    {
-        return static_cast<T*>(controller()->createModel(className));
-    }
-};
+class PlacedModels : public CatalogModelTest {};
 
 TEST_F(PlacedModels, ShapedObjectsOwnTheirShapeNameAndSize)
 {
