@@ -160,10 +160,7 @@ void QXModelAssetObstacle::resetShapeToSprite(QXModelSpriteContainer* container)
     if (!shape) {
         return;
     }
-    // Every point goes (a polygon's clearPoints removes only the first).
-    while (!shape->isEmpty()) {
-        shape->removePoint(shape->pointCount() - 1);
-    }
+    shape->clearPoints();
     if (container) {
         fitShapeToSprite(container);
     } else {

@@ -241,6 +241,8 @@ TEST_F(ShapeTest, PointOperationsIgnoreIndexesOutOfRange)
     p->setPoint(1, ccp(5, 5));
     p->removePoint(2);
     EXPECT_EQ((Points{{0, 0}, {5, 5}, {3, 3}}), p->points());
+    p->clearPoints();
+    EXPECT_TRUE(p->isEmpty());
 
     QXModelCircle* c = circle({{1, 1}, {2, 2}, {3, 3}});
     EXPECT_EQ(c->pointCount(), 2);
