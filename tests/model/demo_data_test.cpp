@@ -10,7 +10,9 @@
 #include "model/QXModelController.h"
 #include "model/QXModelLevelSection.h"
 #include "model/QXModelLinker.h"
+#include "model/QXModelScreen.h"
 #include "model/QXModelSpriteContainer.h"
+#include "model/QXNode.h"
 #include "model/QXPAttributeAction.h"
 #include "model/QXPAttributeAnimation.h"
 #include "model/QXPAttributeAsset.h"
@@ -21,6 +23,7 @@
 #include "model/catalog/QXModelAssetObstacle.h"
 #include "model/catalog/QXModelAssetPowerup.h"
 #include "model/catalog/QXModelComponents.h"
+#include "model/catalog/QXModelObjectUi.h"
 #include "model/catalog/QXModelObjectAssetUnit.h"
 #include "model/catalog/QXModelPlacedAssets.h"
 
@@ -243,6 +246,14 @@ TEST_F(DemoData, EveryLinkResolvesToAModelOfTheNeededClass)
         } else if (auto* linker = dynamic_cast<QXModelLinker*>(model)) {
             EXPECT_NE(linker->objectA(), nullptr) << where;
             EXPECT_NE(linker->objectB(), nullptr) << where;
+        } else if (auto* group = dynamic_cast<QXModelObjectGroup*>(model)) {
+            EXPECT_EQ(group->children()->count(), idList(entry, "objects").size()) << where;
+        } else if (auto* instance = dynamic_cast<QXModelObjectInstance*>(model)) {
+            ASSERT_NE(instance->referencedModel(), nullptr) << where;
+            EXPECT_EQ(instance->referencedModel()->id(), entry->valueForKey("reference")->uintValue()) << where;
+        } else if (auto* node = dynamic_cast<QXNode*>(model)) {
+            ASSERT_NE(node->linkedModel(), nullptr) << where;
+            EXPECT_EQ(node->linkedModel()->id(), entry->valueForKey("modelId")->uintValue()) << where;
         }
     });
     EXPECT_GT(links, 400u);
