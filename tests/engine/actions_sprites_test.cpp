@@ -142,6 +142,31 @@ TEST_F(Sprites, FramesFromAnAtlasPlist)
     EXPECT_EQ(CCSprite::createWithSpriteFrameName("QXModelSprite_ID7"), nullptr);
 }
 
+TEST_F(Sprites, FramesInFormatsOneAndThree)
+{
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("atlas.plist");
+    cache->addSpriteFramesWithFile("atlas_v1.plist");
+    cache->addSpriteFramesWithFile("atlas_v3.plist");
+
+    CCSpriteFrame* v1 = cache->spriteFrameByName("v1_frame");
+    ASSERT_NE(v1, nullptr);
+    EXPECT_EQ(v1->getRect(), CCRectMake(48, 16, 8, 8));
+    EXPECT_EQ(v1->getOffset(), ccp(0, 1));
+    EXPECT_EQ(v1->getOriginalSize(), CCSizeMake(10, 10));
+    EXPECT_FALSE(v1->isRotated()) << "format 1 has no rotation";
+
+    CCSpriteFrame* v3 = cache->spriteFrameByName("v3_frame");
+    ASSERT_NE(v3, nullptr);
+    EXPECT_EQ(v3->getRect(), CCRectMake(40, 0, 12, 10));
+    EXPECT_EQ(v3->getOffset(), ccp(1, 2));
+    EXPECT_EQ(v3->getOriginalSize(), CCSizeMake(14, 16));
+    EXPECT_TRUE(v3->isRotated());
+    EXPECT_EQ(cache->spriteFrameByName("v3_alias"), v3);
+    EXPECT_EQ(cache->spriteFrameByName("walk_0")->getRect(), CCRectMake(0, 0, 16, 16)) << "the first owner keeps a name";
+    EXPECT_EQ(v3->getTexture(), v1->getTexture());
+}
+
 TEST_F(Sprites, DisplayFramePlacesTheTrimmedQuadInTheUntrimmedBox)
 {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("atlas.plist");
