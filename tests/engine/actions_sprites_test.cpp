@@ -325,6 +325,22 @@ TEST_F(Sprites, PrimitivesAndRawCallsReachTheDrawLog)
     EXPECT_FLOAT_EQ(fan.positions[1], 0);
     EXPECT_EQ(fan.texCoords.size(), 32u);
     EXPECT_EQ(fan.uniforms.at("u_color")[0], 0.5f);
+
+    // Polygons: outlines in the current colour, open or closed; filled in their own.
+    const CCPoint triangle[3] = {ccp(0, 0), ccp(4, 0), ccp(0, 3)};
+    ccDrawPoly(triangle, 3, true);
+    ccDrawPoly(triangle, 3, false);
+    ccDrawSolidPoly(triangle, 3, ccc4f(0, 0, 1, 1));
+    ccDrawPoly(nullptr, 3, true);
+    const std::vector<CCDrawRecord>& log = renderer()->drawLog();
+    ASSERT_GE(log.size(), 3u);
+    const CCDrawRecord* polys = &log[log.size() - 3];
+    EXPECT_EQ(polys[0].mode, static_cast<GLenum>(GL_LINE_LOOP));
+    EXPECT_EQ(polys[1].mode, static_cast<GLenum>(GL_LINE_STRIP));
+    EXPECT_EQ(polys[2].mode, static_cast<GLenum>(GL_TRIANGLE_FAN));
+    EXPECT_EQ(polys[0].uniforms.at("u_color")[0], 1.0f);
+    EXPECT_EQ(polys[2].uniforms.at("u_color")[2], 1.0f);
+    EXPECT_EQ(polys[2].positions, (std::vector<float>{0, 0, 4, 0, 0, 3}));
 }
 
 }
