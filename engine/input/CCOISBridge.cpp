@@ -85,38 +85,30 @@ public:
 
     bool buttonPressed(const OIS::JoyStickEvent& event, int button) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->buttonPressed(OIS::JoyStickEvent(device(event), state), button);
+        return forward(event, [button](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->buttonPressed(e, button);
+        });
     }
 
     bool buttonReleased(const OIS::JoyStickEvent& event, int button) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->buttonReleased(OIS::JoyStickEvent(device(event), state), button);
+        return forward(event, [button](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->buttonReleased(e, button);
+        });
     }
 
     bool axisMoved(const OIS::JoyStickEvent& event, int axis) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->axisMoved(OIS::JoyStickEvent(device(event), state), swappedAxis(axis));
+        return forward(event, [axis](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->axisMoved(e, swappedAxis(axis));
+        });
     }
 
     bool sliderMoved(const OIS::JoyStickEvent& event, int index) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->sliderMoved(OIS::JoyStickEvent(device(event), state), index);
+        return forward(event, [index](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->sliderMoved(e, index);
+        });
     }
 
     bool povMoved(const OIS::JoyStickEvent& event, int index) override
@@ -157,6 +149,17 @@ private:
     static OIS::Object* device(const OIS::JoyStickEvent& event)
     {
         return const_cast<OIS::Object*>(event.device);
+    }
+
+    // Passes the event on in the listener's numbering; without a listener it is dropped.
+    template <class Call>
+    bool forward(const OIS::JoyStickEvent& event, Call call)
+    {
+        if (!out) {
+            return true;
+        }
+        const OIS::JoyStickState state = remapped(event.state);
+        return call(out, OIS::JoyStickEvent(device(event), state));
     }
 
     // The state as the listener numbers it: axes 0 and 1 swapped, hat buttons filled in.
