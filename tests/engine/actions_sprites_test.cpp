@@ -287,6 +287,36 @@ TEST_F(Sprites, RenderTextureShell)
     renderer()->setSupportsFramebuffers(true);
 }
 
+TEST_F(Sprites, MatrixStackMultipliesOnTheRightAndNestsDeeply)
+{
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
+    kmGLTranslatef(10, 0, 0);
+    kmGLRotatef(90, 0, 0, 1); // counter-clockwise
+    kmGLScalef(2, 2, 1);
+    kmMat4 m;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &m);
+    // (1, 0) is scaled to (2, 0), turned to (0, 2), then moved to (10, 2).
+    EXPECT_NEAR(m.mat[0] * 1 + m.mat[12], 10, 1e-5);
+    EXPECT_NEAR(m.mat[1] * 1 + m.mat[13], 2, 1e-5);
+
+    // As deep as nested visits go, and past it: every pop undoes exactly its own push.
+    for (int depth : {64, 200}) {
+        for (int i = 0; i < depth; ++i) {
+            kmGLPushMatrix();
+            kmGLTranslatef(1, 0, 0);
+        }
+        for (int i = 0; i < depth; ++i) {
+            kmGLPopMatrix();
+        }
+        kmMat4 back;
+        kmGLGetMatrix(KM_GL_MODELVIEW, &back);
+        EXPECT_TRUE(kmMat4AreEqual(&back, &m)) << depth;
+    }
+    kmGLPopMatrix();
+}
+
 TEST_F(Sprites, PrimitivesAndRawCallsReachTheDrawLog)
 {
     ccDrawColor4F(1, 0, 0, 1);
