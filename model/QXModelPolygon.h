@@ -45,6 +45,8 @@ public:
 
 protected:
     QXModelPolygon(const std::string& className);
+    // The Box2D shape for that scale, new and owned by the caller, or none.
+    b2Shape* buildShape(float scaleX, float scaleY, bool log) const;
     // A new, unregistered model of this class, for `clone`.
     virtual QXModelPolygon* createEmpty() const;
 

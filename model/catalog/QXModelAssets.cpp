@@ -160,7 +160,10 @@ void QXModelAssetObstacle::resetShapeToSprite(QXModelSpriteContainer* container)
     if (!shape) {
         return;
     }
-    shape->clearPoints();
+    // Every point goes (a polygon's clearPoints removes only the first).
+    while (!shape->isEmpty()) {
+        shape->removePoint(shape->pointCount() - 1);
+    }
     if (container) {
         fitShapeToSprite(container);
     } else {
