@@ -224,14 +224,7 @@ void CCOISBridge::fallBack(const char* why)
 {
     debugLog("[OIS] input system unavailable (%s); using the window's key events", why);
     closeKeyboard();
-    if (m_padSystem) {
-        if (m_joystick) {
-            m_padSystem->destroyInputObject(m_joystick);
-            m_joystick = nullptr;
-        }
-        OIS::InputManager::destroyInputSystem(m_padSystem);
-        m_padSystem = nullptr;
-    }
+    closePad();
     m_oisWorks = false;
     m_keyStage->fromOIS = false;
 }
@@ -315,9 +308,8 @@ void CCOISBridge::closeKeyboard()
     }
 }
 
-void CCOISBridge::shutdown()
+void CCOISBridge::closePad()
 {
-    closeKeyboard();
     if (m_padSystem) {
         if (m_joystick) {
             m_padSystem->destroyInputObject(m_joystick);
@@ -326,6 +318,12 @@ void CCOISBridge::shutdown()
         OIS::InputManager::destroyInputSystem(m_padSystem);
         m_padSystem = nullptr;
     }
+}
+
+void CCOISBridge::shutdown()
+{
+    closeKeyboard();
+    closePad();
     m_keyStage->releaseAll(nullptr);
     m_padStage->reset();
     m_oisWorks = false;
