@@ -6,6 +6,7 @@
 #include "model/QXModelScreen.h"
 #include "model/QXNode.h"
 #include "model/QXPAttributeAction.h"
+#include "model/QXPAttributeBoolean.h"
 #include "model/QXPAttributeEnum.h"
 #include "model/QXPAttributeFloat.h"
 #include "model/catalog/QXModelObjectButtonKinds.h"
@@ -279,6 +280,9 @@ TEST_F(ButtonRules, PurchaseMethodShowsTheFieldItUses)
     static_cast<QXPAttributeEnum*>(purchase->attribute(P::kType))->setValue("kPurchaseRemoveAds");
     purchase->attributeChanged(purchase->attribute(P::kType));
     EXPECT_FALSE(purchase->actionAttribute()->isVisible());
+    static_cast<QXPAttributeBoolean*>(purchase->attribute(P::kBuyAndUse))->setValue(true);
+    purchase->attributeChanged(purchase->attribute(P::kBuyAndUse));
+    EXPECT_FALSE(purchase->attribute(P::kQuantity)->isVisible());
 }
 
 TEST_F(ButtonRules, CopyingOntoASoundButtonSelectsMuteAllUnlessTheSourceIsOne)
@@ -308,6 +312,11 @@ TEST_F(ButtonRules, LockButtonSceneChoicesAndRules)
     EXPECT_EQ(lock->scene(), std::to_string(inWorld->id()));  // an empty key takes the first offer
 
     using L = QXModelObjectLockButton;
+    static_cast<QXPAttributeEnum*>(lock->attribute(L::kDestination))->setValue("kSceneDestination");
+    lock->attributeChanged(lock->attribute(L::kDestination));
+    EXPECT_TRUE(lock->attribute(L::kWorld)->isVisible());
+    EXPECT_TRUE(lock->attribute(L::kScene)->isVisible());
+    EXPECT_EQ(lock->function(), "kNoAction");
     static_cast<QXPAttributeEnum*>(lock->attribute(L::kDestination))->setValue("kNextSceneDestination");
     lock->attributeChanged(lock->attribute(L::kDestination));
     EXPECT_EQ(lock->function(), "kRestartButton");
