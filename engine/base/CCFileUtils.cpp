@@ -57,6 +57,24 @@ std::string CCFileUtils::fullPathForFilename(const char* filename) const
     return m_root + filename;
 }
 
+bool CCFileUtils::isNameInsideFolder(const std::string& name)
+{
+    if (name.empty() || name[0] == '/') {
+        return false;
+    }
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 bool CCFileUtils::isFileExist(const std::string& filename) const
 {
     std::string path = fullPathForFilename(filename.c_str());

@@ -16,6 +16,9 @@ public:
 
     // Root + name; an absolute name is returned as it is.
     std::string fullPathForFilename(const char* filename) const;
+    // A file name read from inside a data file stays in that file's folder: it is not empty,
+    // not absolute, and has no ".." component.
+    static bool isNameInsideFolder(const std::string& name);
     // A readable regular file exists; quiet, since loaders probe names.
     bool isFileExist(const std::string& filename) const;
     // A new[] buffer the caller deletes with delete[], or null with *size = 0.

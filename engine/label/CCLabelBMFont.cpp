@@ -148,7 +148,11 @@ bool CCBMFontConfiguration::initWithFNTfile(const char* fntFile)
         } else if (tag == "page") {
             auto f = fields(rest);
             if (intField(f, "id") == 0 && f.count("file")) {
-                m_sAtlasName = folder + f["file"];
+                if (CCFileUtils::isNameInsideFolder(f["file"])) {
+                    m_sAtlasName = folder + f["file"];
+                } else {
+                    debugLog("[CCLabelBMFont] refused the page %s of %s", f["file"].c_str(), path.c_str());
+                }
             }
         } else if (tag == "char") {
             auto f = fields(rest);

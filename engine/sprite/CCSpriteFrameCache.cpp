@@ -3,6 +3,7 @@
 #include <cmath>
 #include "base/CCDictionary.h"
 #include "base/CCEngineReset.h"
+#include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 #include "render/CCTextureCache.h"
 
@@ -74,6 +75,10 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     if (CCDictionary* meta = dynamic_cast<CCDictionary*>(dict->objectForKey("metadata"))) {
         const CCString* name = meta->valueForKey("textureFileName");
         if (name->length() > 0) {
+            if (!CCFileUtils::isNameInsideFolder(name->m_sString)) {
+                debugLog("[CCSpriteFrameCache] refused the texture %s of %s", name->getCString(), plist);
+                return;
+            }
             texturePath = folderOf(plist) + name->m_sString;
         }
     }

@@ -3,8 +3,9 @@
 
 Usage: make_resource_fixture.py FOLDER
 
-Ids: sprites 10-13, containers 20-21, objects 30-34, animation 40, atlas 50, font 60, sound 61,
-linkers 70-71, sections 80-82.
+Ids: scene 7, sprites 10-13, containers 20-21, objects 30-34, animation 40, atlas 50, font 60,
+sounds 61-62, linkers 70-71, sections 80-82 (80 and 82 in scene 7), screens 90-91, buttons 95-96,
+nodes 100-102, assets 110-111 with their collision shapes, placed assets 112-113.
 """
 import os
 import plistlib
@@ -87,6 +88,70 @@ def main():
         {"id": "80", "children": ids(32, 33, 61), "childLinkers": ids(70, 71, 32)},
         {"id": "81", "children": "32"},
         {"id": "82", "children": ids(34)},
+    ])
+    # Screens: the loading screen under its old key, a menu with music and a flow button, and a
+    # scene whose stored deletion threshold moves into a component.
+    write(folder, "QXModelScreen.0.attributes.xml", [
+        {"className": "QXModelScreen", "id": "90", "key": "QXPScreenLoading", "openFrames": "20",
+         "loopIdleAnimation": "0"},
+        {"className": "QXModelScreen", "id": "91", "key": "Menu", "closeFrames": "15"},
+    ])
+    write(folder, "QXModelScreen.0.connections.xml", [
+        {"id": "90", "children": []},
+        {"id": "91", "children": ids(95, 96), "Music": {"value": "61"}},
+    ])
+    write(folder, "QXModelScreenScene.0.attributes.xml", [
+        {"className": "QXModelScreenScene", "id": "7", "key": "World 1",
+         "objectFrameRect": "{{10.0000,20.0000},{300.0000,400.0000}}", "objectFrameEdgeState_2": "1",
+         "Gravity": {"value": "{0.000,-20.000}"}, "Back Deletion Threshold": {"value": "250.000000"}},
+    ])
+    write(folder, "QXModelScreenScene.0.connections.xml", [
+        {"id": "7", "children": ids(30)},
+    ])
+    write(folder, "QXModelObjectButton.0.attributes.xml", [
+        {"className": "QXModelObjectButton", "id": "95", "Name": {"value": "Play"}},
+        {"className": "QXModelObjectButton", "id": "96", "Name": {"value": "Options"}},
+    ])
+    # The start node leads to the menu; the menu's recorded "Play" leads to the scene, whose "UI"
+    # leads back to the menu. "Options" has no recorded side: the node adds one without a link.
+    write(folder, "QXNodeUIStart.0.attributes.xml", [
+        {"className": "QXNodeUIStart", "id": "100", "Position": {"value": "{0.000,0.000}"}},
+    ])
+    write(folder, "QXNodeUIStart.0.connections.xml", [
+        {"id": "100", "modelId": "90", "attributesCount": "4",
+         "Load": {"connectedModelId": "101", "attributeName": "Load", "isAction": "true"}},
+    ])
+    write(folder, "QXNodeUI.0.attributes.xml", [
+        {"className": "QXNodeUI", "id": "101", "Name": {"value": "Menu"}},
+    ])
+    write(folder, "QXNodeUI.0.connections.xml", [
+        {"id": "101", "modelId": "91", "attributesCount": "4",
+         "Play": {"connectedModelId": "102", "attributeName": "Load", "isAction": "true"}},
+    ])
+    write(folder, "QXNodeScene.0.attributes.xml", [
+        {"className": "QXNodeScene", "id": "102"},
+    ])
+    write(folder, "QXNodeScene.0.connections.xml", [
+        {"id": "102", "modelId": "7", "attributesCount": "4",
+         "UI": {"connectedModelId": "101", "attributeName": "Load", "isAction": "true"}},
+    ])
+    # Collision shapes live in their asset's "Collision Shape" value dictionary.
+    write(folder, "QXModelAssetObstacle.0.attributes.xml", [
+        {"className": "QXModelAssetObstacle", "id": "110", "Collision Shape": {
+            "shapeType": "1", "className": "QXModelPolygon",
+            "points": ["{-10.000000,-10.000000}", "{10.000000,-10.000000}", "{10.000000,10.000000}"],
+            "oneWayCollisionVector": "{0.000000,1.000000}"}},
+        {"className": "QXModelAssetObstacle", "id": "111", "Collision Shape": {
+            "shapeType": "2", "className": "QXModelCircle",
+            "points": ["{10.000000,0.000000}", "{40.000000,0.000000}"]}},
+    ])
+    write(folder, "QXModelObjectAssetUnit.0.attributes.xml", [
+        {"className": "QXModelObjectAssetUnit", "id": "112", "Scale": {"value": "{2.000,2.000}"}},
+        {"className": "QXModelObjectAssetUnit", "id": "113"},
+    ])
+    write(folder, "QXModelObjectAssetUnit.0.connections.xml", [
+        {"id": "112", "Asset": {"value": "110"}},
+        {"id": "113", "Asset": {"value": "111"}},
     ])
 
 

@@ -2,6 +2,7 @@
 // cache, the re-anchored screen position, and sounds over the silent audio device.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "resource_test_support.h"
 #include "actions/CCAction.h"
 #include "audio/AudioEngine.h"
@@ -349,5 +350,52 @@ TEST_F(ResourceEngineTest, FontLabelShowsZeroUntilTheCallerSetsAText)
     EXPECT_EQ(label->retainCount(), 1u);  // the caller's, not autoreleased
     label->release();
     CCFileUtils::sharedFileUtils()->setResourceRoot("");
+    std::system(("rm -rf '" + root + "'").c_str());
+}
+
+// A font or atlas file names its image; a name that leaves the file's folder is refused even
+// when the file it points at exists.
+TEST_F(ResourceEngineTest, ImagesNamedInsideFontsAndAtlasesStayInTheirFolder)
+{
+    char pattern[] = "/tmp/qx_contained_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const std::string fixtures = std::string(QX_SOURCE_DIR) + "/tests/engine/fixtures/";
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setResourceRoot(root);
+    for (const char* folder : {"data", "data/fonts", "data/atlases"})
+        std::system(("mkdir -p '" + root + "/" + folder + "' && cp '" + fixtures + "font.png' '" + fixtures +
+                     "atlas.png' '" + root + "/" + folder + "/'")
+                        .c_str());
+    // The fixture file with its image name replaced.
+    auto write = [&](const char* fixture, const char* image, const std::string& name, const std::string& target) {
+        std::string text = files->getStringFromFile(fixtures + fixture);
+        text.replace(text.find(image), std::strlen(image), name);
+        std::FILE* f = std::fopen((root + "/" + target).c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    };
+
+    struct Case {
+        std::string prefix;
+        bool accepted;
+    };
+    const Case cases[] = {{"../", false}, {"sub/../../", false}, {root + "/data/", false}, {"", true}};
+    int atlasId = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        auto* font = make<QXModelFont>("QXModelFont");
+        write("font.fnt", "font.png", c.prefix + "font.png", font->fontFilePath());
+        CCLabelBMFont* label = font->createLabel();
+        EXPECT_EQ(label != nullptr, c.accepted);
+        CC_SAFE_RELEASE(label);
+
+        const std::string atlas = "data/atlases/atlas_ID" + std::to_string(++atlasId) + ".plist";
+        write("atlas.plist", "atlas.png", c.prefix + "atlas.png", atlas);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(atlas.c_str());
+        EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("walk_0") != nullptr, c.accepted);
+    }
+    EXPECT_TRUE(logged("[CCLabelBMFont] refused the page"));
+    EXPECT_TRUE(logged("[CCSpriteFrameCache] refused the texture"));
+    files->setResourceRoot("");
     std::system(("rm -rf '" + root + "'").c_str());
 }

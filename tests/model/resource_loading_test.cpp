@@ -1,4 +1,4 @@
-// A data folder of resource models, written by Python's plistlib, loads through the loader with
+// A data folder of screens, flow nodes and resource models, written by Python's plistlib, loads through the loader with
 // every link resolved.
 #include <cstdlib>
 #include "resource_test_support.h"
@@ -8,11 +8,16 @@
 #include "model/QXModelLevelSection.h"
 #include "model/QXModelLinker.h"
 #include "model/QXModelObject.h"
+#include "model/QXModelObjectAsset.h"
+#include "model/QXModelPolygon.h"
+#include "model/QXModelScreen.h"
 #include "model/QXModelSound.h"
 #include "model/QXModelSprite.h"
 #include "model/QXModelSpriteContainer.h"
 #include "model/QXPAttributeColor.h"
+#include "model/QXPAttributeAction.h"
 #include "model/QXPAttributeFloat.h"
+#include "model/QXNode.h"
 
 USING_NS_CC;
 
@@ -122,4 +127,76 @@ TEST_F(ResourceLoadingTest, FontsSoundsSectionsAndLinkers)
     QXModelLevelSection* copy = first->duplicate(false);
     EXPECT_EQ(copy->children()->count(), 2u);
     EXPECT_EQ(copy->childLinkers()->count(), 1u);
+}
+
+TEST_F(ResourceLoadingTest, ScreensAndFlowNodes)
+{
+    QXModelScreen* start = QXModelScreen::screenForKey("QXPScreenStart");
+    EXPECT_EQ(start->id(), 90u);
+    EXPECT_EQ(start->openFrames(), 20);
+    EXPECT_TRUE(start->loopIdleAnimation());
+    auto* menu = byId<QXModelScreen>(91);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->closeFrames(), 15);
+    EXPECT_EQ(menu->childCount(), 2u);
+    EXPECT_EQ(menu->music(), byId<QXModelSound>(61));
+
+    QXModelScreenScene* scene = QXModelScreenScene::sceneForKey("World 1");
+    EXPECT_EQ(scene->id(), 7u);
+    EXPECT_EQ(scene->gravity(), ccp(0, -20));
+    EXPECT_EQ(scene->objectFrameRect(), CCRect(10, 20, 300, 400));
+    EXPECT_EQ(scene->objectFrameEdgeState(2), 1);
+    ASSERT_NE(scene->deletionThresholdComponent(), nullptr);
+    EXPECT_FLOAT_EQ(scene->backDeletionThreshold(), 250.0f);
+    EXPECT_FLOAT_EQ(scene->sidesDeletionThreshold(), 550.0f);
+    EXPECT_EQ(scene->forcedMovementComponent(), nullptr);
+    // The enabled sections' objects first, in section order, then the scene's own.
+    std::vector<unsigned int> objects;
+    for (QXModel* object : scene->childrenOfClass("QXModelObject"))
+        objects.push_back(object->id());
+    EXPECT_EQ((std::vector<unsigned int>{32, 33, 34, 30}), objects);
+
+    auto* startNode = byId<QXNodeUIStart>(100);
+    auto* menuNode = byId<QXNodeUI>(101);
+    auto* sceneNode = byId<QXNodeScene>(102);
+    ASSERT_TRUE(startNode && menuNode && sceneNode);
+    EXPECT_EQ(startNode->linkedModel(), start);
+    EXPECT_EQ(startNode->followLink("Load"), menu);
+    EXPECT_EQ(menuNode->followLink("Play"), scene);
+    EXPECT_EQ(sceneNode->followLink("UI"), menu);
+    EXPECT_EQ(menuNode->inputAttribute()->links().size(), 2u);
+    // A flow button without a recorded side gets one, unlinked.
+    QXPAttribute* options = menuNode->attributeNamed("Options");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->linkSide(), 1);
+    EXPECT_EQ(menuNode->followLink("Options"), nullptr);
+}
+
+TEST_F(ResourceLoadingTest, CollisionShapesOfPlacedAssets)
+{
+    auto* polygonUnit = byId<QXModelObjectAsset>(112);
+    ASSERT_NE(polygonUnit, nullptr);
+    EXPECT_EQ(polygonUnit->shapeType(), 1);
+    QXModelPolygon* polygon = polygonUnit->shapeModel();
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->pointCount(), 3);
+    EXPECT_EQ(polygon->oneWayCollisionVector(), ccp(0, 1));
+    EXPECT_TRUE(polygonUnit->hasValidShape());
+    b2FixtureDef def = polygon->fixtureDef(2, 2);
+    ASSERT_NE(def.shape, nullptr);
+    EXPECT_EQ(def.shape->GetType(), b2Shape::e_polygon);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(def.shape)->m_count, 3);
+    delete def.shape;
+
+    auto* circleUnit = byId<QXModelObjectAsset>(113);
+    ASSERT_NE(circleUnit, nullptr);
+    EXPECT_EQ(circleUnit->shapeType(), 2);
+    auto* circle = dynamic_cast<QXModelCircle*>(circleUnit->shapeModel());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_FLOAT_EQ(circle->radius(), 30.0f);
+    EXPECT_TRUE(circleUnit->hasValidShape());
+    def = circle->fixtureDef(1, 1);
+    ASSERT_NE(def.shape, nullptr);
+    EXPECT_FLOAT_EQ(def.shape->m_radius, 1.5f);
+    delete def.shape;
 }

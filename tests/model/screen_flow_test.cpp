@@ -1,6 +1,7 @@
 // Screen and scene models, and the screen-flow nodes that link them.
 #include "catalog_ui_support.h"
 #include "model/QXModelComponent.h"
+#include "model/QXModelGeneralSettings.h"
 #include "model/QXModelLevelSection.h"
 #include "model/QXModelScreen.h"
 #include "model/QXModelServices.h"
@@ -208,6 +209,35 @@ TEST_F(ScreenModels, OlderWorldSettingsMoveIntoComponents)
             EXPECT_EQ(componentValue(component, "Froce Min"), 3.0f);
             EXPECT_EQ(scene->gameSpeedMax(), 3.0f);
         }
+    }
+}
+
+// Scenes made by the first editor relied on built-in forced movement: their hidden speed values
+// default to 3, 10 and 0.1, so reading such a scene moves them into a component.
+TEST_F(ScreenModels, ScenesOfTheFirstEditorDefaultToForcedMovement)
+{
+    struct Case {
+        const char* version;
+        float speedMin, speedMax, increase;
+    };
+    const Case cases[] = {{"1.4.2", 3, 10, 0.1f}, {"2.0.1", 0, 0, 0}, {"", 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        auto* settings = create<QXModelGeneralSettings>("QXModelGeneralSettings");
+        settings->initWithDictionary(dict({{"id", str(std::to_string(settings->id()))}, {"_ewVersion", str(c.version)}}));
+        QXModelScreenScene* scene = create<QXModelScreenScene>("QXModelScreenScene");
+        auto* speedMin = static_cast<QXPAttributeFloat*>(scene->QXModelScreenScene::attribute(QXModelScreenScene::kGameSpeedMin));
+        EXPECT_FLOAT_EQ(speedMin->value(), c.speedMin);
+        EXPECT_FLOAT_EQ(speedMin->defaultValue(), c.speedMin);
+        EXPECT_FLOAT_EQ(scene->gameSpeedMax(), c.speedMax);
+        EXPECT_FLOAT_EQ(scene->speedIncrease(), c.increase);
+        // At its default the value is not written, and the scene keeps it when read back.
+        EXPECT_EQ(textAt(scene->getDictionary(), "Game Speed Min", "value"), "<absent>");
+        loadConnections("QXModelScreenScene", {dict({{"id", str(std::to_string(scene->id()))}})});
+        EXPECT_EQ(scene->forcedMovementComponent() != nullptr, c.speedMin != 0.0f);
+        EXPECT_FLOAT_EQ(scene->gameSpeedMin(), c.speedMin);
+        settings->remove();
+        settings->release();
     }
 }
 
