@@ -87,6 +87,18 @@ TEST_F(Controller, CounterStaysAboveRegisteredIds)
     QXModel* later = controller()->createModel("QXTestModel");
     EXPECT_EQ(later->id(), 41u);
     EXPECT_EQ(controller()->modelById(41), later);
+
+    // A data id at the top of the range makes the counter wrap; it still skips taken ids.
+    controller()->clean();
+    for (const char* id : {"0", "1", "4294967295"}) {
+        QXTestModel* model = new QXTestModel();
+        model->initWithDictionary(parse(dict({kv("id", str(id))})));
+        controller()->addModel(model, -1);
+    }
+    QXModel* wrapped = controller()->createModel("QXTestModel");
+    EXPECT_EQ(wrapped->id(), 2u);
+    EXPECT_EQ(controller()->modelById(2), wrapped);
+    EXPECT_EQ(controller()->modelCount(), 4u);
 }
 
 TEST_F(Controller, CleanReleasesModelsAndResetsState)
