@@ -15,8 +15,11 @@ QXModelAsset* QXModelObjectAsset::asset() const
 {
     QXModel* value = m_asset->value();
     QXModelAsset* typed = dynamic_cast<QXModelAsset*>(value);
-    if (value && !typed)
+    // Readers ask every frame: one line per wrong value, not per call.
+    if (value && !typed && value != m_reportedMismatch) {
+        m_reportedMismatch = value;
         debugLog("[QXModelObjectAsset] - object type id mismatch");
+    }
     return typed;
 }
 

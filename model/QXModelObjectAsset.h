@@ -36,4 +36,5 @@ protected:
 
 private:
     QXPAttributeAsset* m_asset = nullptr;
+    mutable const QXModel* m_reportedMismatch = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "model/QXModelPolygon.h"
 #include <cmath>
+#include <memory>
 #include "model/QXModelController.h"
 #include "model/QXNumeric.h"
 #include "physics/QXBox2D.h"
@@ -19,6 +20,63 @@ bool allFinite(const b2Vec2* points, int count)
             return false;
     }
     return true;
+}
+
+// A dynamic body's inertia is summed about the body origin and then moved to the centre of
+// mass by subtracting m * |c|^2, in single precision; Box2D asserts that the rest stays
+// positive. A shape whose centre lies too many radii of gyration from the origin loses all of
+// it to rounding, so |c|^2 must stay within this many squared radii (|c| within ~300).
+constexpr double kMaxCentreToGyrationSq = 1.0e5;
+// The inertia grows with the fourth power of the size and overflows single precision for
+// shapes of about 1e9 m; keep far below that (any density up to 1e12 stays finite).
+constexpr float kMaxMassCoordinate = 1.0e6f;
+
+bool withinMassRange(const b2Vec2& v, float radius = 0.0f)
+{
+    return std::fabs(v.x) + radius <= kMaxMassCoordinate && std::fabs(v.y) + radius <= kMaxMassCoordinate;
+}
+
+// Whether Box2D can give a dynamic body made of this shape a usable mass and inertia.
+bool keepsRotationalInertia(const b2Shape& shape)
+{
+    double cx = 0.0, cy = 0.0, gyrationSq = 0.0;
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        if (!withinMassRange(circle.m_p, circle.m_radius))
+            return false;
+        cx = circle.m_p.x;
+        cy = circle.m_p.y;
+        gyrationSq = 0.5 * static_cast<double>(circle.m_radius) * circle.m_radius;
+    } else {
+        // Area, centroid and centroidal second moment of the hull, in double precision,
+        // with triangles fanned from the first vertex.
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        for (int i = 0; i < polygon.m_count; ++i) {
+            if (!withinMassRange(polygon.m_vertices[i]))
+                return false;
+        }
+        const double sx = polygon.m_vertices[0].x;
+        const double sy = polygon.m_vertices[0].y;
+        double area = 0.0, mx = 0.0, my = 0.0, second = 0.0;
+        for (int i = 1; i + 1 < polygon.m_count; ++i) {
+            const double x1 = polygon.m_vertices[i].x - sx, y1 = polygon.m_vertices[i].y - sy;
+            const double x2 = polygon.m_vertices[i + 1].x - sx, y2 = polygon.m_vertices[i + 1].y - sy;
+            const double d = x1 * y2 - y1 * x2;
+            area += 0.5 * d;
+            mx += d * (x1 + x2) / 6.0;
+            my += d * (y1 + y2) / 6.0;
+            second += d / 12.0 * (x1 * x1 + x1 * x2 + x2 * x2 + y1 * y1 + y1 * y2 + y2 * y2);
+        }
+        if (!(area > 0.0))
+            return false;
+        const double lx = mx / area, ly = my / area;
+        gyrationSq = second / area - (lx * lx + ly * ly);
+        cx = sx + lx;
+        cy = sy + ly;
+    }
+    const double centreSq = cx * cx + cy * cy;
+    return std::isfinite(centreSq) && std::isfinite(gyrationSq) && gyrationSq > 0.0 &&
+           centreSq <= kMaxCentreToGyrationSq * gyrationSq;
 }
 
 }  // namespace
@@ -129,70 +187,64 @@ bool QXModelPolygon::hasNearDuplicates(const b2Vec2* points, int count)
 
 bool QXModelPolygon::isValidAtScale(float scaleX, float scaleY) const
 {
-    b2Vec2 scaled[kMaxScaledPoints];
-    const int n = scaledPoints(scaled, kMaxScaledPoints, static_cast<double>(scaleX) * kMetresPerPixel,
-                               static_cast<double>(scaleY) * -kMetresPerPixel);
-    if (n == 0)
-        return false;
-    if (const auto* circle = isClass("QXModelCircle") ? dynamic_cast<const QXModelCircle*>(this) : nullptr) {
-        const float r = static_cast<float>(circle->radius() *
-                                           kMetresPerPixel * std::fabs(static_cast<double>(scaleX)));
-        b2CircleShape probe;
-        return qxMakeCircle(probe, r, scaled[0]);
-    }
-    const int used = std::min(n, b2_maxPolygonVertices);
-    return n > 2 && !hasNearDuplicates(scaled, used) && allFinite(scaled, used);
+    std::unique_ptr<b2Shape> shape(buildShape(scaleX, scaleY, false));
+    return shape != nullptr;
 }
 
 b2FixtureDef QXModelPolygon::fixtureDef(float scaleX, float scaleY) const
 {
-    const auto* circle = isClass("QXModelCircle") ? dynamic_cast<const QXModelCircle*>(this) : nullptr;
-    int type = 0;
-    if (isClass("QXModelPolygon"))
-        type = 1;
-    else if (circle)
-        type = 2;
-
     b2FixtureDef def;
+    def.shape = buildShape(scaleX, scaleY, true);
+    return def;
+}
+
+b2Shape* QXModelPolygon::buildShape(float scaleX, float scaleY, bool log) const
+{
+    const auto* circle = isClass("QXModelCircle") ? dynamic_cast<const QXModelCircle*>(this) : nullptr;
     b2Vec2 scaled[kMaxScaledPoints];
     const int n = scaledPoints(scaled, kMaxScaledPoints, static_cast<double>(scaleX) * kMetresPerPixel,
                                static_cast<double>(scaleY) * -kMetresPerPixel);
     if (n == 0)
-        return def;
+        return nullptr;
 
-    if (type == 1) {
+    std::unique_ptr<b2Shape> shape;
+    if (isClass("QXModelPolygon")) {
         const int used = std::min(n, b2_maxPolygonVertices);
         if (n <= 2 || hasNearDuplicates(scaled, used))
-            return def;
+            return nullptr;
         if (!allFinite(scaled, used)) {
-            debugLog("[QXModelPolygon] - outline of model %u is not finite, no shape", id());
-            return def;
+            if (log)
+                debugLog("[QXModelPolygon] - outline of model %u is not finite, no shape", id());
+            return nullptr;
         }
-        auto* shape = new b2PolygonShape();
-        if (!qxMakePolygon(scaled, used, 1.0f, *shape)) {
+        auto polygon = std::make_unique<b2PolygonShape>();
+        if (!qxMakePolygon(scaled, used, 1.0f, *polygon)) {
             // What Box2D 2.3 put in place of an outline without area.
-            debugLog("[QXModelPolygon] - outline of model %u has no area, using a 1 m box", id());
-            qxSetAsBox(*shape, 1.0f, 1.0f);
+            if (log)
+                debugLog("[QXModelPolygon] - outline of model %u has no area, using a 1 m box", id());
+            qxSetAsBox(*polygon, 1.0f, 1.0f);
         }
-        def.shape = shape;
-        return def;
-    }
-    if (type == 2) {
-        const float r = static_cast<float>(circle->radius() * kMetresPerPixel *
-                                           std::fabs(static_cast<double>(scaleX)));
-        auto* shape = new b2CircleShape();
-        if (!qxMakeCircle(*shape, r, scaled[0])) {
-            debugLog("[QXModelPolygon] - circle of model %u has no usable radius, no shape", id());
-            delete shape;
-            return def;
+        shape = std::move(polygon);
+    } else if (circle) {
+        const float r = static_cast<float>(circle->radius() * kMetresPerPixel * std::fabs(static_cast<double>(scaleX)));
+        auto round = std::make_unique<b2CircleShape>();
+        if (!qxMakeCircle(*round, r, scaled[0])) {
+            if (log)
+                debugLog("[QXModelPolygon] - circle of model %u has no usable radius, no shape", id());
+            return nullptr;
         }
-        def.shape = shape;
-        return def;
+        shape = std::move(round);
+    } else {
+        auto box = std::make_unique<b2PolygonShape>();
+        qxSetAsBox(*box, 1.6f, 1.6f);
+        shape = std::move(box);
     }
-    auto* shape = new b2PolygonShape();
-    qxSetAsBox(*shape, 1.6f, 1.6f);
-    def.shape = shape;
-    return def;
+    if (!keepsRotationalInertia(*shape)) {
+        if (log)
+            debugLog("[QXModelPolygon] - outline of model %u is too large or too far from its anchor for its size, no shape", id());
+        return nullptr;
+    }
+    return shape.release();
 }
 
 void QXModelPolygon::initWithDictionary(CCDictionary* entry)

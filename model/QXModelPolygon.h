@@ -26,7 +26,8 @@ public:
     const std::vector<cocos2d::CCPoint>& points() const { return m_points; }
     cocos2d::CCPoint oneWayCollisionVector() const { return m_oneWayCollisionVector; }
     void setOneWayCollisionVector(const cocos2d::CCPoint& v) { m_oneWayCollisionVector = v; }
-    void clearPoints() { removePoint(0); }
+    // Removes every point, for polygons and circles alike.
+    void clearPoints() { m_points.clear(); }
 
     // Writes the first points, at most maxCount, as (x * fx, y * fy) formed in double precision;
     // returns how many were written.
@@ -45,6 +46,8 @@ public:
 
 protected:
     QXModelPolygon(const std::string& className);
+    // The Box2D shape for that scale, new and owned by the caller, or none.
+    b2Shape* buildShape(float scaleX, float scaleY, bool log) const;
     // A new, unregistered model of this class, for `clone`.
     virtual QXModelPolygon* createEmpty() const;
 

@@ -8,6 +8,7 @@
 #include "model/QXNumeric.h"
 #include "model/QXPAttributeGroup.h"
 #include "model/QXPAttributeSound.h"
+#include "model/catalog/QXChoices.h"
 #include "model/catalog/QXModelObjectButton.h"
 
 USING_NS_CC;
@@ -101,14 +102,15 @@ void QXModelScreen::refreshButtonLinks(QXNodeUI* node)
 {
     if (!QXModelController::sharedInstance()->isRefreshEnabled())
         return;
-    for (QXModel* child : childrenOfClass("QXModelObjectButton"))
-        static_cast<QXModelObjectButton*>(child)->rebuildBackToChoices(node);
+    for (QXModel* child : childrenOfClass("QXModelObjectButton")) {
+        if (auto* button = dynamic_cast<QXModelObjectButton*>(child))
+            button->rebuildBackToChoices(node);
+    }
 }
 
 QXModelScreen* QXModelScreen::screenContainingObject(QXModel* object)
 {
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelScreen")) {
-        QXModelScreen* screen = static_cast<QXModelScreen*>(model);
+    for (QXModelScreen* screen : qxModelsOf<QXModelScreen>("QXModelScreen")) {
         if (screen->children()->containsObject(object))
             return screen;
     }
@@ -120,8 +122,8 @@ QXModel* QXModelScreen::findByKey(const std::string& className, const std::strin
     // The first screen of that key read from the data wins; a screen that an earlier lookup
     // made (before the data was read) is the answer only when no data screen has the key.
     QXModel* placeholder = nullptr;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef(className)) {
-        if (static_cast<QXModelScreen*>(model)->key() != key)
+    for (QXModelScreen* model : qxModelsOf<QXModelScreen>(className)) {
+        if (model->key() != key)
             continue;
         if (model->isFromData())
             return model;
@@ -133,12 +135,12 @@ QXModel* QXModelScreen::findByKey(const std::string& className, const std::strin
 
 std::string QXModelScreen::uniqueKey(const std::string& className, const char* prefix)
 {
-    const std::vector<QXModel*>& screens = QXModelController::sharedInstance()->modelsOfClassRef(className);
+    const std::vector<QXModelScreen*> screens = qxModelsOf<QXModelScreen>(className);
     for (int number = 1;; ++number) {
         std::string candidate = std::string(prefix) + " " + std::to_string(number);
         bool taken = false;
-        for (QXModel* model : screens) {
-            if (static_cast<QXModelScreen*>(model)->key() == candidate) {
+        for (QXModelScreen* model : screens) {
+            if (model->key() == candidate) {
                 taken = true;
                 break;
             }

@@ -4,6 +4,7 @@
 #include "model/QXModelController.h"
 #include "model/QXModelScreen.h"
 #include "model/QXPAttributeAction.h"
+#include "model/catalog/QXChoices.h"
 #include "model/catalog/QXModelObjectButton.h"
 #include "model/catalog/QXModelObjectUi.h"
 
@@ -156,11 +157,9 @@ QXNodeUI::QXNodeUI(const std::string& name, const std::string& className) : QXNo
 
 void QXNodeUI::refreshUINodes()
 {
-    QXModelController* controller = QXModelController::sharedInstance();
-    if (!controller->isRefreshEnabled())
+    if (!qxRefreshEnabled())
         return;
-    for (QXModel* model : controller->modelsOfClass("QXNodeUI")) {
-        QXNodeUI* node = static_cast<QXNodeUI*>(model);
+    for (QXNodeUI* node : qxModelsOf<QXNodeUI>("QXNodeUI")) {
         if (node->linkedModel())
             node->linkedModel()->refreshButtonLinks(node);
     }

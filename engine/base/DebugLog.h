@@ -2,7 +2,8 @@
 #include <functional>
 #include "base/CCPlatformMacros.h"
 
-// printf-style log line. The text is cut to 254 characters; a line break is added by the sink.
+// printf-style log line. The text is cut to 254 bytes, never inside a UTF-8 character; a line
+// break is added by the sink.
 // Text that comes from data must be passed as an argument, never as the format.
 void debugLog(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
 
@@ -11,5 +12,5 @@ void debugLog(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
 using DebugLogSink = std::function<void(const char* line)>;
 void setDebugLogSink(DebugLogSink sink);
 
-// Longest text one call can emit, without the terminating null.
+// Longest text (bytes) one call can emit, without the terminating null.
 constexpr int kDebugLogMaxChars = 254;

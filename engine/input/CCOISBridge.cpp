@@ -85,38 +85,30 @@ public:
 
     bool buttonPressed(const OIS::JoyStickEvent& event, int button) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->buttonPressed(OIS::JoyStickEvent(device(event), state), button);
+        return forward(event, [button](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->buttonPressed(e, button);
+        });
     }
 
     bool buttonReleased(const OIS::JoyStickEvent& event, int button) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->buttonReleased(OIS::JoyStickEvent(device(event), state), button);
+        return forward(event, [button](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->buttonReleased(e, button);
+        });
     }
 
     bool axisMoved(const OIS::JoyStickEvent& event, int axis) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->axisMoved(OIS::JoyStickEvent(device(event), state), swappedAxis(axis));
+        return forward(event, [axis](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->axisMoved(e, swappedAxis(axis));
+        });
     }
 
     bool sliderMoved(const OIS::JoyStickEvent& event, int index) override
     {
-        if (!out) {
-            return true;
-        }
-        OIS::JoyStickState state = remapped(event.state);
-        return out->sliderMoved(OIS::JoyStickEvent(device(event), state), index);
+        return forward(event, [index](OIS::JoyStickListener* to, const OIS::JoyStickEvent& e) {
+            return to->sliderMoved(e, index);
+        });
     }
 
     bool povMoved(const OIS::JoyStickEvent& event, int index) override
@@ -157,6 +149,17 @@ private:
     static OIS::Object* device(const OIS::JoyStickEvent& event)
     {
         return const_cast<OIS::Object*>(event.device);
+    }
+
+    // Passes the event on in the listener's numbering; without a listener it is dropped.
+    template <class Call>
+    bool forward(const OIS::JoyStickEvent& event, Call call)
+    {
+        if (!out) {
+            return true;
+        }
+        const OIS::JoyStickState state = remapped(event.state);
+        return call(out, OIS::JoyStickEvent(device(event), state));
     }
 
     // The state as the listener numbers it: axes 0 and 1 swapped, hat buttons filled in.
@@ -221,14 +224,7 @@ void CCOISBridge::fallBack(const char* why)
 {
     debugLog("[OIS] input system unavailable (%s); using the window's key events", why);
     closeKeyboard();
-    if (m_padSystem) {
-        if (m_joystick) {
-            m_padSystem->destroyInputObject(m_joystick);
-            m_joystick = nullptr;
-        }
-        OIS::InputManager::destroyInputSystem(m_padSystem);
-        m_padSystem = nullptr;
-    }
+    closePad();
     m_oisWorks = false;
     m_keyStage->fromOIS = false;
 }
@@ -312,9 +308,8 @@ void CCOISBridge::closeKeyboard()
     }
 }
 
-void CCOISBridge::shutdown()
+void CCOISBridge::closePad()
 {
-    closeKeyboard();
     if (m_padSystem) {
         if (m_joystick) {
             m_padSystem->destroyInputObject(m_joystick);
@@ -323,6 +318,12 @@ void CCOISBridge::shutdown()
         OIS::InputManager::destroyInputSystem(m_padSystem);
         m_padSystem = nullptr;
     }
+}
+
+void CCOISBridge::shutdown()
+{
+    closeKeyboard();
+    closePad();
     m_keyStage->releaseAll(nullptr);
     m_padStage->reset();
     m_oisWorks = false;

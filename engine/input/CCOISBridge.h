@@ -63,6 +63,7 @@ private:
     CCOISBridge();
     bool openKeyboard();
     void closeKeyboard();
+    void closePad();
     void fallBack(const char* why);
 
     KeyStage* m_keyStage;

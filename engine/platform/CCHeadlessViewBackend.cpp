@@ -1,8 +1,11 @@
 #include "platform/CCHeadlessViewBackend.h"
 
+#include <memory>
+#include <vector>
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCIcoReader.h"
 
 NS_CC_BEGIN
 
@@ -26,10 +29,19 @@ void CCHeadlessViewBackend::setClientSize(int width, int height)
     queueMessage(QXWindowMessage::SizeChanged);
 }
 
+// Decoded as the window would, so a bad icon fails here too.
 bool CCHeadlessViewBackend::setIcon(const char* path)
 {
-    if (!path || !CCFileUtils::sharedFileUtils()->isFileExist(path)) {
-        debugLog("[CCEGLView] cannot read the icon %s", path ? path : "");
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size));
+    if (!data) {
+        debugLog("[CCEGLView] cannot read icon %s", path ? path : "");
+        return false;
+    }
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    if (!ccDecodeIco(data.get(), size, 32, rgba, width, height)) {
+        debugLog("[CCEGLView] cannot decode icon %s", path);
         return false;
     }
     m_icon = path;

@@ -29,6 +29,7 @@ CCUserDefault*& instance()
 }
 
 const char kRoot[] = "userDefaults";
+const char kFileName[] = "UserDefault.xml";
 const char kEntry[] = "e";
 const char kHex[] = "0123456789ABCDEF";
 
@@ -207,7 +208,7 @@ void CCUserDefault::purgeSharedUserDefault()
 }
 
 CCUserDefault::CCUserDefault()
-    : m_path(CCFileUtils::sharedFileUtils()->getWritablePath() + "UserDefault.xml")
+    : m_path(CCFileUtils::sharedFileUtils()->getWritablePath() + kFileName)
 {
 }
 
@@ -226,8 +227,16 @@ void CCUserDefault::setFilePath(const std::string& path)
 
 void CCUserDefault::setStoreName(const std::string& name)
 {
-    setFilePath(CCFileUtils::sharedFileUtils()->getWritablePath() +
-                safeFileName(name, "UserDefault") + ".UserDefault.xml");
+    const std::string folder = CCFileUtils::sharedFileUtils()->getWritablePath() + safeFileName(name, "default");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+        debugLog("[CCUserDefault] cannot make the store folder %s; the store stays in the working folder",
+                 folder.c_str());
+        setFilePath(kFileName);
+        return;
+    }
+    setFilePath(folder + "/" + kFileName);
 }
 
 std::string CCUserDefault::safeFileName(const std::string& text, const std::string& fallback)

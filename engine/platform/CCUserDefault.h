@@ -47,8 +47,9 @@ public:
     // next use. Choosing the same file again changes nothing. The default is "UserDefault.xml" in CCFileUtils' writable path.
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return m_path; }
-    // One store per application: "<name>.UserDefault.xml" in the writable path, the name made
-    // safe for a file name (see `safeFileName`).
+    // One store per application: "UserDefault.xml" in the folder "<name>/" of the writable
+    // path, the name made safe for a folder name (see `safeFileName`; empty gives "default").
+    // The folder is made here; when it cannot be, the store lives in the working folder.
     void setStoreName(const std::string& name);
 
     // `text` reduced to one safe path component: no '/', '\', control or shell-special

@@ -128,6 +128,20 @@ void drawWithColor(GLenum mode, const GLfloat* vertices, GLsizei count, const cc
     ccRenderer()->drawArrays(mode, 0, count);
     CC_INCREMENT_GL_DRAWS(1);
 }
+
+void drawPoints(GLenum mode, const CCPoint* vertices, unsigned int count, const ccColor4F& color)
+{
+    if (!vertices || count == 0) {
+        return;
+    }
+    std::vector<GLfloat> v;
+    v.reserve(count * 2);
+    for (unsigned int i = 0; i < count; ++i) {
+        v.push_back(vertices[i].x);
+        v.push_back(vertices[i].y);
+    }
+    drawWithColor(mode, v.data(), static_cast<GLsizei>(count), color);
+}
 }
 
 void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { drawColor() = ccc4f(r, g, b, a); }
@@ -156,30 +170,12 @@ void ccDrawLine(const CCPoint& o, const CCPoint& d)
 
 void ccDrawPoly(const CCPoint* vertices, unsigned int count, bool closePolygon)
 {
-    if (!vertices || count == 0) {
-        return;
-    }
-    std::vector<GLfloat> v;
-    v.reserve(count * 2);
-    for (unsigned int i = 0; i < count; ++i) {
-        v.push_back(vertices[i].x);
-        v.push_back(vertices[i].y);
-    }
-    drawWithColor(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, v.data(), static_cast<GLsizei>(count), drawColor());
+    drawPoints(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, vertices, count, drawColor());
 }
 
 void ccDrawSolidPoly(const CCPoint* vertices, unsigned int count, ccColor4F color)
 {
-    if (!vertices || count == 0) {
-        return;
-    }
-    std::vector<GLfloat> v;
-    v.reserve(count * 2);
-    for (unsigned int i = 0; i < count; ++i) {
-        v.push_back(vertices[i].x);
-        v.push_back(vertices[i].y);
-    }
-    drawWithColor(GL_TRIANGLE_FAN, v.data(), static_cast<GLsizei>(count), color);
+    drawPoints(GL_TRIANGLE_FAN, vertices, count, color);
 }
 
 NS_CC_END

@@ -8,6 +8,8 @@ namespace {
 struct MatrixStack {
     kmMat4 entries[kKmGLStackDepth];
     int top = 0;
+    // Pushes refused for want of room; their pops must not undo real levels.
+    int overflow = 0;
     MatrixStack() { kmMat4Identity(&entries[0]); }
     kmMat4& current() { return entries[top]; }
 };
@@ -48,7 +50,9 @@ void kmGLPushMatrix()
 {
     MatrixStack& st = *stacks().current;
     if (st.top + 1 >= kKmGLStackDepth) {
-        debugLog("[kmGL] matrix stack overflow");
+        if (st.overflow++ == 0) {
+            debugLog("[kmGL] matrix stack overflow");
+        }
         return;
     }
     st.entries[st.top + 1] = st.entries[st.top];
@@ -58,6 +62,10 @@ void kmGLPushMatrix()
 void kmGLPopMatrix()
 {
     MatrixStack& st = *stacks().current;
+    if (st.overflow > 0) {
+        --st.overflow;
+        return;
+    }
     if (st.top == 0) {
         debugLog("[kmGL] matrix stack underflow");
         return;

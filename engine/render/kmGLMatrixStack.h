@@ -2,11 +2,12 @@
 #include "render/kmMat4.h"
 
 // The engine's two matrix stacks, kept on the CPU: every draw reads projection x modelview
-// from here. Each operation multiplies current x M; the stacks are at least 64 deep.
+// from here. Each operation multiplies current x M. Each stack holds 128 levels (nested visits
+// of deep trees); pushes beyond that are refused, and their pops then leave the stack alone.
 #define KM_GL_MODELVIEW 0x1700
 #define KM_GL_PROJECTION 0x1701
 
-constexpr int kKmGLStackDepth = 64;
+constexpr int kKmGLStackDepth = 128;
 
 void kmGLMatrixMode(unsigned int mode);
 void kmGLPushMatrix();

@@ -81,27 +81,27 @@ void CCLayer::setTouchEnabled(bool enabled)
     }
 }
 
-void CCLayer::setTouchMode(ccTouchesMode mode)
+void CCLayer::reregisterTouch()
 {
-    if (m_eTouchMode == mode) {
-        return;
-    }
-    m_eTouchMode = mode;
     if (m_bTouchEnabled && m_bRunning) {
         unregisterTouch();
         registerWithTouchDispatcher();
     }
 }
 
+void CCLayer::setTouchMode(ccTouchesMode mode)
+{
+    if (m_eTouchMode != mode) {
+        m_eTouchMode = mode;
+        reregisterTouch();
+    }
+}
+
 void CCLayer::setTouchPriority(int priority)
 {
-    if (m_nTouchPriority == priority) {
-        return;
-    }
-    m_nTouchPriority = priority;
-    if (m_bTouchEnabled && m_bRunning) {
-        unregisterTouch();
-        registerWithTouchDispatcher();
+    if (m_nTouchPriority != priority) {
+        m_nTouchPriority = priority;
+        reregisterTouch();
     }
 }
 

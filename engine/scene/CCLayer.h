@@ -44,6 +44,8 @@ protected:
 
 private:
     void unregisterTouch();
+    // Registers again with the current mode and priority, when registered at all.
+    void reregisterTouch();
 };
 
 // A layer that fills itself with one colour.

@@ -29,6 +29,11 @@ int qxEnumInt(const QXPAttributeEnum* attribute)
     return CCString(attribute->value()).intValue();
 }
 
+std::vector<QXModel*> qxModelsOfClassCopy(const std::string& className)
+{
+    return QXModelController::sharedInstance()->modelsOfClass(className);
+}
+
 bool qxRefreshEnabled()
 {
     return QXModelController::sharedInstance()->isRefreshEnabled();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include "model/QXPAttributeEnum.h"
 
 class QXModel;
@@ -20,3 +21,24 @@ void qxOfferModelIds(QXPAttributeEnum* attribute, const std::string& className);
 int qxEnumInt(const QXPAttributeEnum* attribute);
 // True while the controller's refresh switch is on.
 bool qxRefreshEnabled();
+// The registered models of exactly that class that are T, in class order.
+std::vector<QXModel*> qxModelsOfClassCopy(const std::string& className);
+template <class T>
+std::vector<T*> qxModelsOf(const std::string& className)
+{
+    std::vector<T*> typed;
+    for (QXModel* model : qxModelsOfClassCopy(className)) {
+        if (T* t = dynamic_cast<T*>(model))
+            typed.push_back(t);
+    }
+    return typed;
+}
+// Runs the refresh on every such model; nothing while the refresh switch is off.
+template <class T>
+void qxRefreshEach(const std::string& className, void (T::*refresh)())
+{
+    if (!qxRefreshEnabled())
+        return;
+    for (T* model : qxModelsOf<T>(className))
+        (model->*refresh)();
+}

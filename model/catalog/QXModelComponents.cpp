@@ -27,7 +27,9 @@ void offerKeys(QXPAttributeEnum* attribute, const std::vector<std::string>& keys
 // A new, empty polygon for a "Collision Shape" row.
 void giveEmptyPolygon(QXPAttribute* shape)
 {
-    static_cast<QXPAttributeShape*>(shape)->setShapeModel(new QXModelPolygon());
+    auto* polygon = new QXModelPolygon();
+    static_cast<QXPAttributeShape*>(shape)->setShapeModel(polygon); // retains it
+    polygon->release();
 }
 }
 

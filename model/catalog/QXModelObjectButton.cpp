@@ -191,12 +191,22 @@ struct QXModelObjectButton::Walk {
             button->backToAttribute()->addItem(node->name(), key);
     }
 
+    // The walk goes by exact class name; the casts check that the model really is a node.
+    static QXNodeScene* asScene(QXModel* model)
+    {
+        return model->classNameRef() == "QXNodeScene" ? dynamic_cast<QXNodeScene*>(model) : nullptr;
+    }
+    static QXNode* asUi(QXModel* model)
+    {
+        return model->classNameRef() == "QXNodeUI" ? dynamic_cast<QXNode*>(model) : nullptr;
+    }
+
     void visit(QXModel* model)
     {
-        if (model->classNameRef() == "QXNodeScene")
-            scene(static_cast<QXNodeScene*>(model));
-        else if (model->classNameRef() == "QXNodeUI")
-            ui(static_cast<QXNode*>(model));
+        if (QXNodeScene* s = asScene(model))
+            scene(s);
+        else if (QXNode* u = asUi(model))
+            ui(u);
     }
 
     void scene(QXNodeScene* node)
@@ -218,13 +228,13 @@ struct QXModelObjectButton::Walk {
         std::vector<QXNodeScene*>& worlds = visited[node];
         bool fromNonScene = false;
         for (QXModel* linked : linkedModelsOf(node)) {
-            if (linked->classNameRef() == "QXNodeScene") {
-                scene(static_cast<QXNodeScene*>(linked));
-                worlds.push_back(static_cast<QXNodeScene*>(linked));
+            if (QXNodeScene* s = asScene(linked)) {
+                scene(s);
+                worlds.push_back(s);
             } else {
                 fromNonScene = true;
-                if (linked->classNameRef() == "QXNodeUI") {
-                    std::vector<QXNodeScene*> more = ui(static_cast<QXNode*>(linked));
+                if (QXNode* u = asUi(linked)) {
+                    std::vector<QXNodeScene*> more = ui(u);
                     worlds.insert(worlds.end(), more.begin(), more.end());
                 }
             }

@@ -14,18 +14,6 @@ USING_NS_CC;
 
 namespace {
 
-// Runs `refresh` on every registered model of the class (refresh switch on only).
-template <class T>
-void forEachModel(const char* className, void (T::*refresh)())
-{
-    if (!qxRefreshEnabled())
-        return;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass(className)) {
-        if (T* typed = dynamic_cast<T*>(model))
-            (typed->*refresh)();
-    }
-}
-
 // "Powerup Selection" of powerup and purchase buttons: one choice per powerup asset.
 void refreshPowerupSelection(QXPAttributeEnum* selection)
 {
@@ -147,7 +135,7 @@ void QXModelObjectButtonCharacterUnlock::update(float dt)
 
 void QXModelObjectButtonCharacterUnlock::refreshAllCharacterUnlockButtons()
 {
-    forEachModel("QXModelObjectButtonCharacterUnlock", &QXModelObjectButtonCharacterUnlock::rebuildCharacterList);
+    qxRefreshEach("QXModelObjectButtonCharacterUnlock", &QXModelObjectButtonCharacterUnlock::rebuildCharacterList);
 }
 
 // --- powerup -------------------------------------------------------------------------------------
@@ -186,7 +174,7 @@ void QXModelObjectButtonPowerup::refreshPowerupChoices()
 
 void QXModelObjectButtonPowerup::refreshAllPowerupButtonChoices()
 {
-    forEachModel("QXModelObjectButtonPowerup", &QXModelObjectButtonPowerup::refreshPowerupChoices);
+    qxRefreshEach("QXModelObjectButtonPowerup", &QXModelObjectButtonPowerup::refreshPowerupChoices);
 }
 
 void QXModelObjectButtonPowerup::attributeChanged(QXPAttribute* attribute)
@@ -266,7 +254,7 @@ void QXModelObjectButtonPurchase::refreshPowerupChoices()
 
 void QXModelObjectButtonPurchase::refreshAllPurchaseButtonChoices()
 {
-    forEachModel("QXModelObjectButtonPurchase", &QXModelObjectButtonPurchase::refreshPowerupChoices);
+    qxRefreshEach("QXModelObjectButtonPurchase", &QXModelObjectButtonPurchase::refreshPowerupChoices);
 }
 
 void QXModelObjectButtonPurchase::initWithDictionary(CCDictionary* entry)
@@ -357,8 +345,7 @@ void QXModelObjectLockButton::update(float dt)
     QXModelObjectButton::update(dt);
     debugLog("[QXModelObjectLockButton] - update- rebuilding world and checkpoint list");
     QXPAttributeEnum* world = m_attrs.enumAttr(kWorld);
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXNodeScene")) {
-        QXNode* node = static_cast<QXNode*>(model);
+    for (QXNode* node : qxModelsOf<QXNode>("QXNodeScene")) {
         if (!node->linkedModel())
             continue;
         const std::string key = std::to_string(node->linkedModel()->id());

@@ -1,5 +1,6 @@
 #include "model/catalog/QXModelObjectUi.h"
 
+#include "label/CCLabelBMFont.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelAnimation.h"
 #include "model/QXModelController.h"
@@ -114,6 +115,20 @@ bool QXModelObjectLabel::initialText(std::string& text) const
     return true;
 }
 
+CCLabelBMFont* QXModelObjectLabel::buildText()
+{
+    QXModelFont* model = font();
+    CCLabelBMFont* label = model ? model->createLabel() : nullptr;
+    if (!label)
+        return nullptr;
+    label->setAnchorPoint(anchorPoint());
+    label->setTracking(tracking());
+    std::string text;
+    if (initialText(text))
+        label->setString(text.c_str());
+    return label;
+}
+
 CCSize QXModelObjectLabel::defaultSize()
 {
     if (!font() || action() != "kCustomVector" || text().empty())
@@ -171,8 +186,7 @@ void QXModelObjectLabel::refreshWorldItems()
     QXPAttributeEnum* world = m_attrs.enumAttr(kWorld);
     qxRefreshChoices(world, [world]() {
         qxOfferKeys(world, {"kGlobal", "kCurrentWorld"});
-        for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXNodeScene")) {
-            QXNode* node = static_cast<QXNode*>(model);
+        for (QXNode* node : qxModelsOf<QXNode>("QXNodeScene")) {
             if (node->linkedModel())
                 world->addItem(node->name(), node->linkedModel()->key());
         }
@@ -181,10 +195,7 @@ void QXModelObjectLabel::refreshWorldItems()
 
 void QXModelObjectLabel::refreshAllLabelWorldItems()
 {
-    if (!qxRefreshEnabled())
-        return;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelObjectLabel"))
-        static_cast<QXModelObjectLabel*>(model)->refreshWorldItems();
+    qxRefreshEach("QXModelObjectLabel", &QXModelObjectLabel::refreshWorldItems);
 }
 
 // --- character selector --------------------------------------------------------------------------

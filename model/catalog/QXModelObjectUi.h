@@ -7,6 +7,10 @@
 #include "model/QXModelObject.h"
 #include "model/catalog/QXCatalogTables.h"
 
+namespace cocos2d {
+class CCLabelBMFont;
+}
+
 class QXModelAnimation;
 class QXModelFont;
 class QXModelSound;
@@ -40,10 +44,12 @@ public:
     int textAlignment() const;
     // The font model that "Font" names, or none (also for a model of another class).
     QXModelFont* font() const;
-    // What the runtime text builds its font label with (the font's `createLabel`): the anchor
-    // point for the alignment, and the text to set, when the label sets one (the user text, or
-    // the checkpoint section's name); score and counter texts are set by the runtime.
+    // The label's font label, anchored for its alignment, with its tracking and, for a user
+    // text or the checkpoint section's name, that text (score and counter texts are the
+    // runtime's). Owned by the caller; none without a font model or a loadable font file.
+    cocos2d::CCLabelBMFont* buildText();
     cocos2d::CCPoint anchorPoint() const;
+    // The text buildText sets, when it sets one.
     bool initialText(std::string& text) const;
     const cocos2d::CCSize& calculatedSize() const { return m_calculatedSize; }
     QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }

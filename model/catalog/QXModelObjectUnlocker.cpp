@@ -53,9 +53,8 @@ void QXModelObjectUnlocker::applyButtonUnlock()
     if (object() == "kUnlockNext")
         section = services.callNextSectionInScene(section);
     const std::string key = std::to_string(section);
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelObjectLockButton")) {
-        QXModelObjectLockButton* button = dynamic_cast<QXModelObjectLockButton*>(model);
-        if (button && button->destination() == "kSceneDestination" && button->scene() == key)
+    for (QXModelObjectLockButton* button : qxModelsOf<QXModelObjectLockButton>("QXModelObjectLockButton")) {
+        if (button->destination() == "kSceneDestination" && button->scene() == key)
             locks.setLocked(button->name(), false);
     }
 }
@@ -72,14 +71,6 @@ void offerNames(QXPAttributeEnum* attribute, const char* className)
     }
 }
 
-template <void (QXModelObjectUnlocker::*Refresh)()>
-void refreshEveryUnlocker()
-{
-    if (!qxRefreshEnabled())
-        return;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelObjectUnlocker"))
-        (static_cast<QXModelObjectUnlocker*>(model)->*Refresh)();
-}
 
 }  // namespace
 
@@ -104,12 +95,12 @@ void QXModelObjectUnlocker::refreshButtonItems()
 
 void QXModelObjectUnlocker::refreshAllUnlockerCharacterItems()
 {
-    refreshEveryUnlocker<&QXModelObjectUnlocker::refreshCharacterItems>();
+    qxRefreshEach("QXModelObjectUnlocker", &QXModelObjectUnlocker::refreshCharacterItems);
 }
 
 void QXModelObjectUnlocker::refreshAllUnlockerButtonItems()
 {
-    refreshEveryUnlocker<&QXModelObjectUnlocker::refreshButtonItems>();
+    qxRefreshEach("QXModelObjectUnlocker", &QXModelObjectUnlocker::refreshButtonItems);
 }
 
 void QXModelObjectUnlocker::initConnectionsWithDictionary(CCDictionary* entry)

@@ -142,6 +142,31 @@ TEST_F(Sprites, FramesFromAnAtlasPlist)
     EXPECT_EQ(CCSprite::createWithSpriteFrameName("QXModelSprite_ID7"), nullptr);
 }
 
+TEST_F(Sprites, FramesInFormatsOneAndThree)
+{
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("atlas.plist");
+    cache->addSpriteFramesWithFile("atlas_v1.plist");
+    cache->addSpriteFramesWithFile("atlas_v3.plist");
+
+    CCSpriteFrame* v1 = cache->spriteFrameByName("v1_frame");
+    ASSERT_NE(v1, nullptr);
+    EXPECT_EQ(v1->getRect(), CCRectMake(48, 16, 8, 8));
+    EXPECT_EQ(v1->getOffset(), ccp(0, 1));
+    EXPECT_EQ(v1->getOriginalSize(), CCSizeMake(10, 10));
+    EXPECT_FALSE(v1->isRotated()) << "format 1 has no rotation";
+
+    CCSpriteFrame* v3 = cache->spriteFrameByName("v3_frame");
+    ASSERT_NE(v3, nullptr);
+    EXPECT_EQ(v3->getRect(), CCRectMake(40, 0, 12, 10));
+    EXPECT_EQ(v3->getOffset(), ccp(1, 2));
+    EXPECT_EQ(v3->getOriginalSize(), CCSizeMake(14, 16));
+    EXPECT_TRUE(v3->isRotated());
+    EXPECT_EQ(cache->spriteFrameByName("v3_alias"), v3);
+    EXPECT_EQ(cache->spriteFrameByName("walk_0")->getRect(), CCRectMake(0, 0, 16, 16)) << "the first owner keeps a name";
+    EXPECT_EQ(v3->getTexture(), v1->getTexture());
+}
+
 TEST_F(Sprites, DisplayFramePlacesTheTrimmedQuadInTheUntrimmedBox)
 {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("atlas.plist");
@@ -262,6 +287,36 @@ TEST_F(Sprites, RenderTextureShell)
     renderer()->setSupportsFramebuffers(true);
 }
 
+TEST_F(Sprites, MatrixStackMultipliesOnTheRightAndNestsDeeply)
+{
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
+    kmGLTranslatef(10, 0, 0);
+    kmGLRotatef(90, 0, 0, 1); // counter-clockwise
+    kmGLScalef(2, 2, 1);
+    kmMat4 m;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &m);
+    // (1, 0) is scaled to (2, 0), turned to (0, 2), then moved to (10, 2).
+    EXPECT_NEAR(m.mat[0] * 1 + m.mat[12], 10, 1e-5);
+    EXPECT_NEAR(m.mat[1] * 1 + m.mat[13], 2, 1e-5);
+
+    // As deep as nested visits go, and past it: every pop undoes exactly its own push.
+    for (int depth : {64, 200}) {
+        for (int i = 0; i < depth; ++i) {
+            kmGLPushMatrix();
+            kmGLTranslatef(1, 0, 0);
+        }
+        for (int i = 0; i < depth; ++i) {
+            kmGLPopMatrix();
+        }
+        kmMat4 back;
+        kmGLGetMatrix(KM_GL_MODELVIEW, &back);
+        EXPECT_TRUE(kmMat4AreEqual(&back, &m)) << depth;
+    }
+    kmGLPopMatrix();
+}
+
 TEST_F(Sprites, PrimitivesAndRawCallsReachTheDrawLog)
 {
     ccDrawColor4F(1, 0, 0, 1);
@@ -300,6 +355,22 @@ TEST_F(Sprites, PrimitivesAndRawCallsReachTheDrawLog)
     EXPECT_FLOAT_EQ(fan.positions[1], 0);
     EXPECT_EQ(fan.texCoords.size(), 32u);
     EXPECT_EQ(fan.uniforms.at("u_color")[0], 0.5f);
+
+    // Polygons: outlines in the current colour, open or closed; filled in their own.
+    const CCPoint triangle[3] = {ccp(0, 0), ccp(4, 0), ccp(0, 3)};
+    ccDrawPoly(triangle, 3, true);
+    ccDrawPoly(triangle, 3, false);
+    ccDrawSolidPoly(triangle, 3, ccc4f(0, 0, 1, 1));
+    ccDrawPoly(nullptr, 3, true);
+    const std::vector<CCDrawRecord>& log = renderer()->drawLog();
+    ASSERT_GE(log.size(), 3u);
+    const CCDrawRecord* polys = &log[log.size() - 3];
+    EXPECT_EQ(polys[0].mode, static_cast<GLenum>(GL_LINE_LOOP));
+    EXPECT_EQ(polys[1].mode, static_cast<GLenum>(GL_LINE_STRIP));
+    EXPECT_EQ(polys[2].mode, static_cast<GLenum>(GL_TRIANGLE_FAN));
+    EXPECT_EQ(polys[0].uniforms.at("u_color")[0], 1.0f);
+    EXPECT_EQ(polys[2].uniforms.at("u_color")[2], 1.0f);
+    EXPECT_EQ(polys[2].positions, (std::vector<float>{0, 0, 4, 0, 0, 3}));
 }
 
 }

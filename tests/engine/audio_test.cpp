@@ -159,6 +159,18 @@ TEST_F(AudioFixture, FinishCallbackFiresOnceAtTheNaturalEnd)
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(AudioFixture, UndecodableFilesLastOneSecondOnTheTestDriver)
+{
+    int callbacks = 0;
+    const int id = AudioEngine::play2d("noise.mp3");
+    ASSERT_GE(id, 0);
+    AudioEngine::setFinishCallback(id, [&callbacks](int, const std::string&) { ++callbacks; });
+    tick(0.9);
+    EXPECT_EQ(callbacks, 0);
+    tick(0.2);
+    EXPECT_EQ(callbacks, 1);
+}
+
 TEST_F(AudioFixture, StopAllHaltsWithoutCallbacksAndKeepsTheMusic)
 {
     int callbacks = 0;

@@ -201,7 +201,7 @@ TEST(PlistReader, RejectsBadFiles)
     CCPoolManager::sharedPoolManager()->finalize();
 }
 
-TEST(DebugLogLines, AreCutAt254Characters)
+TEST(DebugLogLines, AreCutAt254BytesOnACharacterBoundary)
 {
     std::vector<std::string> lines;
     setDebugLogSink([&](const char* line) { lines.push_back(line); });
@@ -212,6 +212,18 @@ TEST(DebugLogLines, AreCutAt254Characters)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 254u);
     EXPECT_EQ(lines[1], "[Tag] 5");
+
+    // A cut never splits a character: 252 ASCII bytes leave room for "é" (2 bytes) but not
+    // for "日" (3) or "🎮" (4).
+    struct Case { const char* tail; size_t kept; };
+    for (const Case& c : {Case{"\xc3\xa9", 254}, Case{"\xe6\x97\xa5", 252}, Case{"\xf0\x9f\x8e\xae", 252}}) {
+        lines.clear();
+        setDebugLogSink([&](const char* line) { lines.push_back(line); });
+        debugLog("%s%s%s", std::string(252, 'a').c_str(), c.tail, "zzz");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].size(), c.kept) << c.tail;
+    }
+    setDebugLogSink(nullptr);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-#include <gtest/gtest.h>
+#include "EngineFixture.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <vector>
+#include "platform/CCHeadlessViewBackend.h"
 #include "platform/CCIcoReader.h"
 
 USING_NS_CC;
@@ -110,6 +113,27 @@ TEST(IcoReader, RefusesDamagedFiles)
     }
     file[2] = 2; // a cursor file, not an icon
     EXPECT_FALSE(ccDecodeIco(file.data(), file.size(), 32, rgba, w, h));
+}
+
+using WindowIcon = EngineTest;
+
+// The view without a window decodes the icon as the real one does, so start-up sees the same
+// failures.
+TEST_F(WindowIcon, IsDecodedOrRefusedWithALogLine)
+{
+    const std::string path = "/tmp/qx_icon_" + std::to_string(getpid()) + ".ico";
+    const std::vector<unsigned char> file = ico({{1, dib(1, 1, 32, {10, 20, 30, 40}, {})}});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+    EXPECT_TRUE(view->setIcon(path.c_str()));
+    EXPECT_EQ(window()->iconPath(), path);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(view->setIcon("font.png")) << "a PNG is not an icon file";
+    EXPECT_TRUE(logged("cannot decode icon font.png"));
+    EXPECT_FALSE(view->setIcon("icon.ico"));
+    EXPECT_TRUE(logged("cannot read icon icon.ico"));
+    EXPECT_EQ(window()->iconPath(), path);
 }
 
 } // namespace

@@ -68,7 +68,13 @@ public:
         }
         return m_claim;
     }
-    void ccTouchMoved(CCTouch*, CCEvent*) override { *m_journal += m_name + ".moved "; }
+    void ccTouchMoved(CCTouch* t, CCEvent*) override
+    {
+        *m_journal += m_name + ".moved ";
+        moveInView = t->getLocationInView();
+        moveDelta = t->getDelta();
+        moveStart = t->getStartLocation();
+    }
     void ccTouchEnded(CCTouch* t, CCEvent*) override
     {
         *m_journal += m_name + ".ended ";
@@ -77,6 +83,7 @@ public:
     void ccTouchesBegan(CCSet* touches, CCEvent*) override { *m_journal += m_name + ".all" + std::to_string(touches->count()) + " "; }
     std::function<void()> onBegan;
     CCPoint lastEnd;
+    CCPoint moveInView, moveDelta, moveStart;
 
 private:
     std::string* m_journal;
@@ -148,6 +155,10 @@ TEST_F(Input, MouseMapsToTouchZeroInDesignCoordinates)
     director()->stepFrame(0);
     EXPECT_EQ(journal, "a.began a.moved a.ended ");
     EXPECT_EQ(a.lastEnd, ccp(150, 640 - 50)); // y up in design points
+    // View coordinates are design-scaled with y down; deltas and the start are design points.
+    EXPECT_EQ(a.moveInView, ccp(150, 50));
+    EXPECT_EQ(a.moveDelta, ccp(50, 0));
+    EXPECT_EQ(a.moveStart, ccp(100, 640 - 50));
     touches()->removeDelegate(&a);
 }
 
@@ -227,6 +238,50 @@ TEST_F(Menus, HitSelectMoveAndActivate)
     release(250, 320);
     director()->stepFrame(0);
     EXPECT_EQ(item->activations, 1);
+}
+
+TEST_F(Menus, ItemImagesFollowTheStateAndAreReplacedByASecondInit)
+{
+    CCSprite* normal = CCSprite::create();
+    CCSprite* selected = CCSprite::create();
+    CCSprite* disabled = CCSprite::create();
+    normal->setTextureRect(CCRectMake(0, 0, 30, 20));
+    Pressable* item = new Pressable();
+    item->autorelease();
+    item->initWithNormalSprite(normal, selected, disabled, item, menu_selector(Pressable::pressed));
+    EXPECT_EQ(item->getContentSize(), CCSizeMake(30, 20));
+    auto shown = [&]() -> CCNode* {
+        CCNode* visible = nullptr;
+        for (CCNode* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) {
+            if (image && image->isVisible()) {
+                EXPECT_EQ(visible, nullptr) << "one image at a time";
+                visible = image;
+            }
+        }
+        return visible;
+    };
+    EXPECT_EQ(shown(), normal);
+    item->selected();
+    EXPECT_EQ(shown(), selected);
+    item->unselected();
+    item->setEnabled(false);
+    EXPECT_EQ(shown(), disabled);
+    item->activate();
+    EXPECT_EQ(item->activations, 0) << "a disabled item does not call its selector";
+    item->setEnabled(true);
+
+    // Again with new images and none for selected or disabled: the old images leave.
+    CCSprite* lock = CCSprite::create();
+    lock->setTextureRect(CCRectMake(0, 0, 12, 14));
+    item->initWithNormalSprite(lock, nullptr, nullptr, item, menu_selector(Pressable::pressed));
+    EXPECT_EQ(item->getChildrenCount(), 1u);
+    EXPECT_EQ(normal->getParent(), nullptr);
+    EXPECT_EQ(selected->getParent(), nullptr);
+    EXPECT_EQ(item->getContentSize(), CCSizeMake(12, 14));
+    item->selected();
+    EXPECT_EQ(shown(), lock) << "no selected image: the normal one stays";
+    item->setEnabled(false);
+    EXPECT_EQ(shown(), lock);
 }
 
 TEST_F(Menus, BlockingMenusSwallowHitsOthersShareThem)

@@ -234,6 +234,67 @@ TEST_F(Loop, ReplaceSceneSwitchesBetweenTickAndDraw)
     c->release();
 }
 
+TEST_F(Loop, ReplaceSceneFromEventHandlingSwitchesAfterThatFramesTick)
+{
+    std::vector<std::string>& j = journal;
+    Stage* a = Stage::make(&j, "a");
+    Stage* b = Stage::make(&j, "b");
+    b->retain();
+    a->scheduleUpdate();
+    director()->runWithScene(a);
+    director()->stepFrame(0);
+    view->setWndProc([b](const QXWindowMessage& m, bool*) {
+        if (m.type == QXWindowMessage::User) {
+            CCDirector::sharedDirector()->replaceScene(b);
+        }
+    });
+    j.clear();
+    view->postMessage(0, 0);
+    director()->stepFrame(1.0f / 60);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.tick", "a.exit", "b.enter", "b.draw"}));
+    view->setWndProc(nullptr);
+    b->release();
+}
+
+// Journals each step of the action manager.
+class JournalAction : public CCActionInterval {
+public:
+    explicit JournalAction(std::vector<std::string>* journal) : m_journal(journal) { initWithDuration(10); }
+    void update(float) override { m_journal->push_back("action"); }
+
+private:
+    std::vector<std::string>* m_journal;
+};
+
+TEST_F(Loop, AFrameRunsQueuedWorkActionsUpdatesAndTimersBeforeDrawing)
+{
+    std::vector<std::string>& j = journal;
+    Stage* scene = Stage::make(&j, "s");
+    director()->runWithScene(scene);
+    director()->stepFrame(0);
+    // Scheduled before the action runs and the update is asked for: the order is the tick's own.
+    Counter timer(&j, "timer");
+    director()->getScheduler()->scheduleSelector(schedule_selector(Counter::tick), &timer, 0, false);
+    JournalAction* action = new JournalAction(&j);
+    scene->runAction(action);
+    action->release();
+    scene->scheduleUpdate();
+    j.clear();
+    director()->performOnMainThread([&j] { j.push_back("work"); });
+    director()->stepFrame(1.0f / 60);
+    EXPECT_EQ(j, (std::vector<std::string>{"work", "action", "s.tick", "timer.tick", "s.draw"}));
+    director()->getScheduler()->unscheduleAllForTarget(&timer);
+}
+
+TEST_F(Loop, FinalizeWarnsOnlyInsideAFrame)
+{
+    CCPoolManager::sharedPoolManager()->finalize();
+    EXPECT_FALSE(logged("finalize called inside a frame"));
+    director()->performOnMainThread([] { CCPoolManager::sharedPoolManager()->finalize(); });
+    director()->stepFrame(0);
+    EXPECT_TRUE(logged("finalize called inside a frame"));
+}
+
 TEST_F(Loop, LastReplaceBeforeASwitchWinsAndOldScenesAreReleased)
 {
     std::vector<std::string>& j = journal;

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "EngineFixture.h"
 
 #include <cstdlib>
+#include <vector>
 #include "particles/CCParticleSystemQuad.h"
 #include "render/CCNullRenderer.h"
 
@@ -147,6 +148,45 @@ TEST(ParticleSystem, DrawsOneBatchWithItsBlend)
     renderer->setRecording(false);
     renderer->clearDrawLog();
     system->release();
+}
+
+// Records a particle count at its own update priority.
+class CountWatcher : public CCObject {
+public:
+    explicit CountWatcher(CCParticleSystemQuad* system) : m_system(system) {}
+    void update(float) override { seen.push_back(m_system->getParticleCount()); }
+    std::vector<unsigned int> seen;
+
+private:
+    CCParticleSystemQuad* m_system;
+};
+
+using ParticleScheduling = EngineTest;
+
+TEST_F(ParticleScheduling, UpdatesItselfAtPriorityOneWhileRunning)
+{
+    CCScene* scene = CCScene::create();
+    director()->runWithScene(scene);
+    director()->stepFrame(0);
+    CCParticleSystemQuad* system = makeEmitter();
+    director()->stepFrame(0.55f);
+    EXPECT_EQ(system->getParticleCount(), 0u) << "not running: its update waits";
+
+    scene->addChild(system);
+    system->release();
+    CountWatcher before(system), after(system);
+    CCScheduler* scheduler = director()->getScheduler();
+    scheduler->scheduleUpdateForTarget(&before, 0, false);
+    scheduler->scheduleUpdateForTarget(&after, 2, false);
+    director()->stepFrame(0.55f);
+    EXPECT_EQ(before.seen, std::vector<unsigned int>{0u});
+    EXPECT_EQ(after.seen, std::vector<unsigned int>{5u});
+
+    system->unscheduleUpdate();
+    director()->stepFrame(0.55f);
+    EXPECT_EQ(system->getParticleCount(), 5u);
+    scheduler->unscheduleAllForTarget(&before);
+    scheduler->unscheduleAllForTarget(&after);
 }
 
 TEST(ParticleSystem, LeavesTheCLibraryGeneratorAlone)

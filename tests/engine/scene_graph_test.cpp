@@ -129,6 +129,10 @@ TEST_F(SceneGraph, ReparentingWithoutCleanupKeepsActionsAndTimers)
     mover->removeFromParentAndCleanup(false);
     EXPECT_FALSE(mover->isRunning());
     EXPECT_EQ(journal, "+m -m ");
+    // Off the stage its timers and actions wait.
+    director()->stepFrame(1.0f / 60);
+    EXPECT_EQ(mover->ticks, 0);
+    EXPECT_EQ(mover->getPositionX(), 0.0f);
     b->addChild(mover);
     mover->release();
 

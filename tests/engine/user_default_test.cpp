@@ -343,14 +343,30 @@ TEST(UserDefaultFileName, StoreNamesAreSafeFileNames)
     EXPECT_EQ(cut.size() % 2, 0u);
 }
 
-TEST(UserDefaultFileName, StoreNameSelectsAFileInTheWritablePath)
+TEST(UserDefaultFileName, StoreNameSelectsAFolderInTheWritablePath)
 {
-    CCFileUtils::sharedFileUtils()->setWritablePath("/tmp/qx-writable");
+    char pattern[] = "/tmp/qx-writable-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path writable = pattern;
+    CCFileUtils::sharedFileUtils()->setWritablePath(writable.string());
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
     store->setStoreName("Space/Hopper");
-    EXPECT_EQ(store->getFilePath(), "/tmp/qx-writable/Space_Hopper.UserDefault.xml");
+    EXPECT_EQ(store->getFilePath(), (writable / "Space_Hopper" / "UserDefault.xml").string());
+    EXPECT_TRUE(fs::is_directory(writable / "Space_Hopper"));
+    store->setStoreName("");
+    EXPECT_EQ(store->getFilePath(), (writable / "default" / "UserDefault.xml").string());
+    store->setStoreName("..");
+    EXPECT_EQ(store->getFilePath(), (writable / "default" / "UserDefault.xml").string());
+
+    // A folder that cannot be made (a file stands in its way): the working folder.
+    writeBytes(writable / "blocked", "x");
+    CCFileUtils::sharedFileUtils()->setWritablePath((writable / "blocked").string());
+    store->setStoreName("Game");
+    EXPECT_EQ(store->getFilePath(), "UserDefault.xml");
     CCUserDefault::purgeSharedUserDefault();
     CCFileUtils::sharedFileUtils()->setWritablePath("");
+    std::error_code ignored;
+    fs::remove_all(writable, ignored);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "model/catalog/QXModelObjectButtonKinds.h"
 
 USING_NS_CC;
-using namespace qxtest;
+using namespace qxuitest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/QXModel.h"
 #include "model/QXModelController.h"
 
-namespace qxtest {
+namespace qxuitest {
 
 inline cocos2d::CCString* str(const std::string& text)
 {
@@ -130,4 +130,4 @@ inline std::vector<std::string> attributeNames(QXModel* model, int from)
     return names;
 }
 
-}  // namespace qxtest
+}  // namespace qxuitest

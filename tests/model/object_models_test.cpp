@@ -120,6 +120,9 @@ TEST_F(ObjectModelTest, PlacedAssetWithoutAnAsset)
         EXPECT_EQ(placed->displaySprite(), nullptr);
         EXPECT_TRUE(placed->assetComponents().empty());
     }
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
+                            [](const std::string& line) { return line.find("object type id mismatch") != std::string::npos; }),
+              1);
     placed->setAsset(asset);
     EXPECT_EQ(placed->shapeModel(), asset->shapeModel());
     EXPECT_EQ(placed->shapeType(), 1);

@@ -10,7 +10,7 @@
 #include "model/catalog/QXModelObjectButton.h"
 
 USING_NS_CC;
-using namespace qxtest;
+using namespace qxuitest;
 
 namespace {
 
@@ -211,6 +211,29 @@ TEST_F(ScreenModels, OlderWorldSettingsMoveIntoComponents)
     }
 }
 
+TEST_F(ScreenModels, SceneClonesCopyComponentsSectionsAndChildrenUnderFreshKeys)
+{
+    QXModelScreenScene* scene = QXModelScreenScene::sceneForKey("Forest");
+    scene->setFrames(10, 20, 30);
+    scene->addComponent(controller()->createModel("QXModelComponentForcedMovement"));
+    scene->addChild(controller()->createModel("QXModelObjectLabel"));
+    auto* section = create<QXModelLevelSection>("QXModelLevelSection");
+    section->setParentScreenId(static_cast<int>(scene->id()));
+
+    auto* copy = dynamic_cast<QXModelScreenScene*>(scene->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(controller()->modelById(copy->id()), copy);
+    EXPECT_EQ(copy->key(), "QXPScreenScene 1");
+    EXPECT_EQ(copy->closeFrames(), 30);
+    ASSERT_NE(copy->forcedMovementComponent(), nullptr);
+    EXPECT_NE(copy->forcedMovementComponent(), scene->forcedMovementComponent());
+    ASSERT_EQ(copy->childCount(), 1u);
+    EXPECT_NE(copy->children()->objectAtIndex(0), scene->children()->objectAtIndex(0));
+    EXPECT_EQ(QXModelLevelSection::sectionsOfScreen(static_cast<int>(copy->id())).size(), 1u);
+    EXPECT_EQ(QXModelLevelSection::sectionsOfScreen(static_cast<int>(scene->id())).size(), 1u);
+    EXPECT_EQ(QXModelScreenScene::sceneForKey("Forest"), scene);
+}
+
 TEST_F(ScreenModels, SceneChildrenIncludeThoseOfItsEnabledSectionsFirst)
 {
     QXModelScreenScene* scene = create<QXModelScreenScene>("QXModelScreenScene");
@@ -350,6 +373,23 @@ TEST_F(FlowNodes, RefreshReachesOnlyLinkedUiNodesAndOnlyWhileEnabled)
     EXPECT_EQ(onUi->backToAttribute()->value(), "");
     EXPECT_EQ(onStart->backToAttribute()->value(), "Somewhere");
     EXPECT_EQ(unshown->backToAttribute()->value(), "Somewhere");
+}
+
+TEST_F(FlowNodes, NodeCopiesShowACopyOfTheScreenWithTheSameInputSides)
+{
+    QXNodeUI* source = uiNode("Menu", {button("QXModelObjectButton", "Play")});
+    source->syncInputActions();
+    QXNodeUI* target = uiNode("Options", {});
+    static_cast<QXPAttributeAction*>(source->attributeNamed("Play"))->linkTo(target->inputAttribute());
+
+    auto* copy = dynamic_cast<QXNodeUI*>(source->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "QXNodeUI");
+    ASSERT_NE(copy->linkedModel(), nullptr);
+    EXPECT_NE(copy->linkedModel(), source->linkedModel());
+    EXPECT_EQ(copy->linkedModel()->key(), "QXPScreenUi 1");
+    EXPECT_EQ(attributeNames(copy, 0), attributeNames(source, 0));
+    EXPECT_EQ(copy->followLink("Play"), target->linkedModel());  // input sides keep their link
 }
 
 TEST_F(FlowNodes, StartNodeOutputTakesNoLink)

@@ -154,6 +154,12 @@ TEST_F(ShapeTest, BadOutlinesNeverReachBox2D)
         {"NaN scale", {{0, 0}, {50, 0}, {0, 50}}, {nan, 1}, false, kNone},
         {"huge scale", {{0, 0}, {50, 0}, {0, 50}}, {3e38f, 3e38f}, false, kNone},
         {"far out", {{1e30f, 0}, {1e30f, 100}, {1e30f + 1e25f, 0}}, {1, 1}, true, kBox},
+        // Box2D loses the inertia of a shape far from its anchor compared with its size.
+        {"offset by ten sizes", {{1000, 0}, {1100, 0}, {1000, 100}}, {1, 1}, true, kPolygon},
+        {"offset near the limit", {{9000, 0}, {9100, 0}, {9000, 100}}, {1, 1}, true, kPolygon},
+        {"tiny and far from its anchor", {{10000, 0}, {10002, 0}, {10000, 2}}, {1, 1}, false, kNone},
+        {"fuzzed sliver", {{5, 0}, {7, 13}, {4.457e15f, 11}, {1, 26}}, {-1, 2}, false, kNone},
+        {"too large", {{-3e7f, -3e7f}, {3e7f, -3e7f}, {0, 3e7f}}, {1, 1}, false, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +199,8 @@ TEST_F(ShapeTest, BadCirclesGiveNoShape)
         {"zero scale", {{0, 0}, {30, 0}}, 0},
         {"NaN centre", {{nan, 0}, {30, 0}}, 1},
         {"NaN scale", {{0, 0}, {30, 0}}, nan},
+        {"small and far from its anchor", {{100000, 0}, {100001, 0}}, 1},
+        {"too large", {{0, 0}, {1e8f, 0}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,6 +241,8 @@ TEST_F(ShapeTest, PointOperationsIgnoreIndexesOutOfRange)
     p->setPoint(1, ccp(5, 5));
     p->removePoint(2);
     EXPECT_EQ((Points{{0, 0}, {5, 5}, {3, 3}}), p->points());
+    p->clearPoints();
+    EXPECT_TRUE(p->isEmpty());
 
     QXModelCircle* c = circle({{1, 1}, {2, 2}, {3, 3}});
     EXPECT_EQ(c->pointCount(), 2);

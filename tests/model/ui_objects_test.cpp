@@ -1,5 +1,9 @@
 // UI object models, the unlocker, and the choice refreshes the controller runs when loading ends.
+#include <cstdlib>
 #include "catalog_ui_support.h"
+#include "base/CCEngineReset.h"
+#include "base/CCFileUtils.h"
+#include "label/CCLabelBMFont.h"
 #include "model/QXModelScreen.h"
 #include "model/QXModelServices.h"
 #include "model/QXModelFont.h"
@@ -12,16 +16,22 @@
 #include "model/catalog/QXModelObjectUnlocker.h"
 
 USING_NS_CC;
-using namespace qxtest;
+using namespace qxuitest;
 
 namespace {
 
-class UiObjects : public RegistryTest {
+class UiObjectsBase : public RegistryTest {
 protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        ccResetEngine();
+    }
     void TearDown() override
     {
         QXModelServices::shared() = QXModelServices();
         QXLockMap::shared().clear();
+        ccResetEngine();
         RegistryTest::TearDown();
     }
     static CCDictionary* entryOf(QXModel* model, std::initializer_list<std::pair<const char*, CCObject*>> items)
@@ -31,6 +41,7 @@ protected:
         return entry;
     }
 };
+using UiObjects = UiObjectsBase;
 
 TEST_F(UiObjects, LabelSizeIsWrittenOnlyForAUserText)
 {
@@ -298,6 +309,44 @@ TEST_F(UiObjects, RefreshAtTheEndOfLoadingKeepsEveryKeyAndBuildsTheMaps)
     EXPECT_EQ(back->backToDestinations().begin()->second, world);
     EXPECT_EQ(back->backToDestination(), "Forest");
     EXPECT_TRUE(logged("update: Hopper."));  // the character-unlock list was rebuilt
+}
+
+}  // namespace
+
+namespace {
+
+using LabelNode = UiObjectsBase;
+
+TEST_F(LabelNode, BuildTextAnchorsTracksAndSetsTheUserText)
+{
+    char pattern[] = "/tmp/qx_label_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    CCFileUtils::sharedFileUtils()->setResourceRoot(root);
+    auto* font = create<QXModelFont>("QXModelFont");
+    auto* label = create<QXModelObjectLabel>("QXModelObjectLabel");
+    label->initWithDictionary(dict({{"id", str(std::to_string(label->id()))}, {"Text", value("value", "Go!")},
+                                    {"Tracking", value("value", "3.9")}}));
+    EXPECT_EQ(label->buildText(), nullptr);  // no font file
+
+    const std::string fixtures = std::string(QX_SOURCE_DIR) + "/tests/engine/fixtures/";
+    std::system(("mkdir -p '" + root + "/data/fonts' && cp '" + fixtures + "font.png' '" + root +
+                 "/data/fonts/' && cp '" + fixtures + "font.fnt' '" + root + "/" + font->fontFilePath() + "'")
+                    .c_str());
+    CCLabelBMFont* node = label->buildText();
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->getString(), "Go!");
+    EXPECT_EQ(node->getAnchorPoint(), ccp(0.5f, 0.5f));  // a user text is centred
+    node->release();
+
+    static_cast<QXPAttributeEnum*>(label->attribute(QXModelObjectLabel::kAction))->setValue("kScoreVector");
+    static_cast<QXPAttributeEnum*>(label->attribute(QXModelObjectLabel::kAlignment))->setValue("kCCTextAlignmentRight");
+    node = label->buildText();
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->getString(), "0");  // the runtime sets score texts
+    EXPECT_EQ(node->getAnchorPoint(), ccp(1.0f, 0.5f));
+    node->release();
+    CCFileUtils::sharedFileUtils()->setResourceRoot("");
+    std::system(("rm -rf '" + root + "'").c_str());
 }
 
 }  // namespace
