@@ -93,7 +93,12 @@ void QXModelCompound::initConnectionsWithDictionary(CCDictionary* entry)
     }
     QXModelController* controller = QXModelController::sharedInstance();
     for (unsigned int i = 0; i < ids->count(); ++i) {
-        unsigned int id = qxStringAt(ids, i)->uintValue();
+        // An element that is not text names no id (it would otherwise read as id 0).
+        const CCString* text = dynamic_cast<const CCString*>(ids->objectAtIndex(i));
+        if (!text) {
+            continue;
+        }
+        unsigned int id = text->uintValue();
         if (QXModelComponent* component = controller->modelById<QXModelComponent>(id, "QXModelCompound")) {
             addComponent(component);
         }

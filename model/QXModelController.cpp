@@ -88,6 +88,14 @@ QXModel* QXModelController::createModel(const std::string& className)
     return model;
 }
 
+unsigned int QXModelController::nextModelId()
+{
+    do {
+        ++m_idCounter;
+    } while (m_byId.count(m_idCounter));
+    return m_idCounter;
+}
+
 void QXModelController::raiseIdCounter(unsigned int id)
 {
     m_idCounter = std::max(m_idCounter, id);

@@ -134,8 +134,9 @@ public:
     // The process-wide mirror of the refresh switch.
     static bool refreshMirror();
 
-    // The counter's next id (every model constructor takes one).
-    unsigned int nextModelId() { return ++m_idCounter; }
+    // The counter's next id (every model constructor takes one). Never a registered id, also
+    // when data ids near the top of the range have made the counter wrap.
+    unsigned int nextModelId();
     unsigned int idCounter() const { return m_idCounter; }
     // Raises the counter to at least the id, so that later constructions do not take it.
     void raiseIdCounter(unsigned int id);

@@ -132,23 +132,25 @@ void QXModelController::applyDictionary(CCDictionary* dictionary, int pass, cons
                 continue;
             }
             unsigned int id = entry->valueForKey("id")->uintValue();
-            if (QXModel* holder = modelById(id)) {
-                // A model made at run time holds a counter id that the data also uses: the data
-                // entry wins and the run-time model moves to a fresh id.
-                bool moved = false;
-                if (!holder->isFromData()) {
-                    unsigned int oldId = holder->id();
-                    holder->setIdDirect(nextModelId());
-                    moved = changeModelId(holder, oldId);
-                }
-                if (!moved) {
-                    ++m_report.skippedEntries;
-                    continue;
-                }
+            QXModel* holder = modelById(id);
+            if (holder && holder->isFromData()) {
+                ++m_report.skippedEntries;
+                continue;
             }
             if (!hasCreator(className->m_sString)) {
                 ++m_report.skippedEntries;
                 continue;
+            }
+            if (holder) {
+                // A model made at run time holds a counter id that the data also uses: the data
+                // entry wins (it can be loaded, checked above) and the run-time model moves to a
+                // fresh id.
+                unsigned int oldId = holder->id();
+                holder->setIdDirect(nextModelId());
+                if (!changeModelId(holder, oldId)) {
+                    ++m_report.skippedEntries;
+                    continue;
+                }
             }
             QXModel* model = constructModel(className->m_sString);
             model->initWithDictionary(entry);

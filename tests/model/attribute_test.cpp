@@ -143,6 +143,33 @@ TEST_F(AttributeTest, CopyKeepsNameAndLinkSide)
     EXPECT_FLOAT_EQ(a->value(), 4.0f);
 }
 
+// Groups of per-node or cross-class copies can hold different children.
+TEST_F(AttributeTest, GroupCopiesChildByChildOverTheShorterList)
+{
+    auto* longer = make<QXPAttributeGroup>(kQXAttrGroup);
+    auto* shorter = make<QXPAttributeGroup>(kQXAttrGroup);
+    auto* speed = make<QXPAttributeFloat>(kQXAttrFloat);
+    auto* label = make<QXPAttributeString>(kQXAttrString);
+    auto* flag = make<QXPAttributeBoolean>(kQXAttrBoolean);
+    longer->addChild(speed);
+    longer->addChild(label);
+    shorter->addChild(flag);
+    speed->setValue(3.0f);
+    label->setValue("kept");
+    flag->setValue(true);
+
+    longer->copyFrom(shorter); // child 0 differs in kind: nothing copied, child 1 has no partner
+    EXPECT_FLOAT_EQ(speed->value(), 3.0f);
+    EXPECT_EQ(speed->typeCode(), kQXAttrFloat);
+    EXPECT_EQ(label->value(), "kept");
+
+    auto* twin = make<QXPAttributeGroup>(kQXAttrGroup);
+    auto* twinSpeed = make<QXPAttributeFloat>(kQXAttrFloat);
+    twin->addChild(twinSpeed);
+    twin->copyFrom(longer);
+    EXPECT_FLOAT_EQ(twinSpeed->value(), 3.0f);
+}
+
 TEST_F(AttributeTest, MergeDictionary)
 {
     CCDictionary* target = parse(dict({kv("a", str("1")), kv("b", str("2"))}));

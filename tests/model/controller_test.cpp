@@ -1,6 +1,7 @@
 // Model registry: class table, registration by id and class, ids, clean and the refresh switch.
 #include "model_test_util.h"
 #include "model/QXModelGeneralSettings.h"
+#include "model/QXPAttributeParticlesEmitters.h"
 
 USING_NS_CC;
 using namespace qxtest;
@@ -86,6 +87,18 @@ TEST_F(Controller, CounterStaysAboveRegisteredIds)
     QXModel* later = controller()->createModel("QXTestModel");
     EXPECT_EQ(later->id(), 41u);
     EXPECT_EQ(controller()->modelById(41), later);
+
+    // A data id at the top of the range makes the counter wrap; it still skips taken ids.
+    controller()->clean();
+    for (const char* id : {"0", "1", "4294967295"}) {
+        QXTestModel* model = new QXTestModel();
+        model->initWithDictionary(parse(dict({kv("id", str(id))})));
+        controller()->addModel(model, -1);
+    }
+    QXModel* wrapped = controller()->createModel("QXTestModel");
+    EXPECT_EQ(wrapped->id(), 2u);
+    EXPECT_EQ(controller()->modelById(2), wrapped);
+    EXPECT_EQ(controller()->modelCount(), 4u);
 }
 
 TEST_F(Controller, CleanReleasesModelsAndResetsState)
@@ -103,6 +116,32 @@ TEST_F(Controller, CleanReleasesModelsAndResetsState)
     EXPECT_TRUE(QXModelController::refreshMirror());
     EXPECT_TRUE(controller()->hasCreator("QXTestModel"));
     EXPECT_EQ(controller()->createModel("QXTestModel")->id(), 1u);
+}
+
+TEST_F(Controller, ParticlesBringTheirEmittersIntoAndOutOfTheRegistry)
+{
+    QXModel* particles = controller()->constructModel("QXModelObjectAssetParticles");
+    auto* list = dynamic_cast<QXPAttributeParticlesEmitters*>(particles->attributeNamed("Emitters"));
+    ASSERT_NE(list, nullptr);
+    QXModel* registered = controller()->createModel("QXModelObjectAssetParticlesEmitter");
+    QXModel* loose = controller()->constructModel("QXModelObjectAssetParticlesEmitter");
+    list->addEmitter(registered);
+    list->addEmitter(loose);
+
+    controller()->addModel(particles, -1);
+    EXPECT_EQ(controller()->modelById(loose->id()), loose);
+    EXPECT_EQ(controller()->modelsOfClass("QXModelObjectAssetParticlesEmitter"),
+              (std::vector<QXModel*>{registered, loose}));
+
+    controller()->removeModel(particles);
+    EXPECT_EQ(controller()->modelById(particles->id()), nullptr);
+    EXPECT_EQ(controller()->modelById(loose->id()), nullptr);
+    EXPECT_EQ(controller()->modelById(registered->id()), nullptr);
+    EXPECT_TRUE(controller()->modelsOfClass("QXModelObjectAssetParticlesEmitter").empty());
+    // Removed models belong to the caller again.
+    particles->release();
+    loose->release();
+    registered->release();
 }
 
 TEST_F(Controller, RefreshSwitchChangesOnlyOnADifferentValue)

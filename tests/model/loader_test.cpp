@@ -158,6 +158,13 @@ TEST_F(Loader, DataEntryWinsOverARunTimeModelWithTheSameId)
     // An id held by a model from the data is not taken over.
     EXPECT_EQ(controller()->modelById(2)->name(), "second");
     EXPECT_EQ(namesOf("QXTestOther"), (std::vector<std::string>{"Test"}));
+
+    // An entry that cannot be loaded leaves the run-time model where it is.
+    unsigned int held = runtime->id();
+    const std::string unknown = entry("QXNoSuchClass", std::to_string(held).c_str(), "x");
+    controller()->applyDictionary(parse(dict({kv("ROOT", array({unknown}))})), 0, "QXNoSuchClass");
+    EXPECT_EQ(runtime->id(), held);
+    EXPECT_EQ(controller()->modelById(held), runtime);
 }
 
 TEST_F(Loader, GeneralSettingsReadAtStartUpAreNotReadTwice)

@@ -217,6 +217,10 @@ TEST_F(ModelBase, ComponentsFromConnectionsMustBeRegisteredComponents)
     QXTestModel* a = static_cast<QXTestModel*>(controller()->createModel("QXTestModel"));
     QXModel* notComponent = controller()->createModel("QXTestModel");
     QXModel* component = controller()->createModel("QXTestComponent");
+    // An entry without "id" registers its model under 0; an element that is not text must not name it.
+    QXModel* idZero = controller()->createModel("QXTestComponent");
+    idZero->initWithDictionary(parse(dict({})));
+    ASSERT_EQ(controller()->modelById(0), idZero);
     LogCapture log;
     a->initConnectionsWithDictionary(parse(dict({kv("components", array({
         str(std::to_string(notComponent->id())), str("9999"), dict({}), str(std::to_string(component->id()))}))})));
