@@ -73,7 +73,7 @@ void QXModelAtlas::removeSpriteFromAtlases(QXModelSprite* sprite)
 {
     if (!sprite)
         return;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelAtlas")) {
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelAtlas")) {
         auto* atlas = dynamic_cast<QXModelAtlas*>(model);
         if (!atlas || !atlas->containsSprite(sprite))
             continue;

@@ -158,7 +158,7 @@ QXModelLevelSection* QXModelLevelSection::duplicate(bool excludeCharacters)
 std::vector<QXModelLevelSection*> QXModelLevelSection::sectionsOfScreen(int screenId)
 {
     std::vector<QXModelLevelSection*> sections;
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelLevelSection")) {
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelLevelSection")) {
         auto* section = dynamic_cast<QXModelLevelSection*>(model);
         if (section && section->parentScreenId() == screenId && !section->isDisabled())
             sections.push_back(section);
@@ -193,7 +193,7 @@ void QXModelLevelSection::initConnectionsWithDictionary(CCDictionary* entry)
         return;
     qxAppendModelsById<QXModelObject>(entry, "children", m_children, "QXModelLevelSection");
     qxAppendModelsById<QXModelLinker>(entry, "childLinkers", m_childLinkers, "QXModelLevelSection");
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelLevelSection")) {
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelLevelSection")) {
         if (model == this)
             break;
         auto* section = dynamic_cast<QXModelLevelSection*>(model);

@@ -14,7 +14,7 @@ std::string QXModelSprite::frameName() const
 
 QXModelSpriteContainer* QXModelSprite::containerOf() const
 {
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelSpriteContainer")) {
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelSpriteContainer")) {
         auto* container = dynamic_cast<QXModelSpriteContainer*>(model);
         if (container && container->containsSprite(this))
             return container;

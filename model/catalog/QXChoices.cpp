@@ -20,7 +20,7 @@ void qxOfferKeys(QXPAttributeEnum* attribute, std::initializer_list<const char*>
 
 void qxOfferModelIds(QXPAttributeEnum* attribute, const std::string& className)
 {
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass(className))
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef(className))
         attribute->addItem(model->name(), std::to_string(model->id()));
 }
 
@@ -29,9 +29,9 @@ int qxEnumInt(const QXPAttributeEnum* attribute)
     return CCString(attribute->value()).intValue();
 }
 
-std::vector<QXModel*> qxModelsOfClassCopy(const std::string& className)
+const std::vector<QXModel*>& qxModelsOfClassRef(const std::string& className)
 {
-    return QXModelController::sharedInstance()->modelsOfClass(className);
+    return QXModelController::sharedInstance()->modelsOfClassRef(className);
 }
 
 bool qxRefreshEnabled()

@@ -21,13 +21,14 @@ void qxOfferModelIds(QXPAttributeEnum* attribute, const std::string& className);
 int qxEnumInt(const QXPAttributeEnum* attribute);
 // True while the controller's refresh switch is on.
 bool qxRefreshEnabled();
+// The registry's list of exactly that class; valid until the registry changes.
+const std::vector<QXModel*>& qxModelsOfClassRef(const std::string& className);
 // The registered models of exactly that class that are T, in class order.
-std::vector<QXModel*> qxModelsOfClassCopy(const std::string& className);
 template <class T>
 std::vector<T*> qxModelsOf(const std::string& className)
 {
     std::vector<T*> typed;
-    for (QXModel* model : qxModelsOfClassCopy(className)) {
+    for (QXModel* model : qxModelsOfClassRef(className)) {
         if (T* t = dynamic_cast<T*>(model))
             typed.push_back(t);
     }

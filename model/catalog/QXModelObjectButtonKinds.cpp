@@ -119,7 +119,7 @@ void QXModelObjectButtonCharacterUnlock::rebuildCharacterList()
     QXPAttributeEnum* character = m_attrs.enumAttr(kCharacter);
     debugLog("update");
     qxRefreshChoices(character, [character]() {
-        for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelAssetCharacter")) {
+        for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelAssetCharacter")) {
             const std::string key = std::to_string(model->id());
             debugLog("update: %s.%s", model->name().c_str(), key.c_str());
             character->addItem(model->name(), key);
@@ -333,7 +333,7 @@ void QXModelObjectLockButton::fillSceneItems(int worldId)
     if (worldId == 0)
         return;
     QXPAttributeEnum* scene = m_attrs.enumAttr(kScene);
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass("QXModelLevelSection")) {
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef("QXModelLevelSection")) {
         QXModelLevelSection* section = dynamic_cast<QXModelLevelSection*>(model);
         if (section && section->parentScreenId() == worldId)
             scene->addItem(section->name(), std::to_string(section->id()));

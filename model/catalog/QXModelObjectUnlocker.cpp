@@ -64,7 +64,7 @@ namespace {
 // Offers the names of the enabled models of the class that the enum does not report yet.
 void offerNames(QXPAttributeEnum* attribute, const char* className)
 {
-    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClass(className)) {
+    for (QXModel* model : QXModelController::sharedInstance()->modelsOfClassRef(className)) {
         const std::string name = model->name();
         if (!model->isDisabled() && !attribute->hasItem(name))
             attribute->addItem(name, name);
