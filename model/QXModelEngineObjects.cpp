@@ -53,25 +53,29 @@ CCSprite* QXModelSpriteContainer::createAnimation(float speed, bool loop)
         return nullptr;
     }
     // A sprite without a frame in the cache would make the animation show a null frame.
-    std::vector<QXModelSprite*> usable;
+    QXModelSprite* first = nullptr;
+    std::vector<CCSpriteFrame*> frames;
     CCObject* object = nullptr;
     CCARRAY_FOREACH(m_sprites, object) {
-        auto* sprite = static_cast<QXModelSprite*>(object);
-        if (sprite->spriteFrame())
-            usable.push_back(sprite);
+        auto* model = static_cast<QXModelSprite*>(object);
+        if (CCSpriteFrame* frame = model->spriteFrame()) {
+            if (!first)
+                first = model;
+            frames.push_back(frame);
+        }
     }
-    CCSprite* sprite = usable.empty() ? nullptr : usable.front()->createSprite();
+    CCSprite* sprite = first ? first->createSprite() : nullptr;
     if (!sprite) {
         debugLog("null sprite model");
         return nullptr;
     }
     sprite->retain();
-    if (usable.size() == 1)
+    if (frames.size() == 1)
         return sprite;
 
     CCAnimation* animation = CCAnimation::create();
-    for (QXModelSprite* s : usable)
-        animation->addSpriteFrame(s->spriteFrame());
+    for (CCSpriteFrame* frame : frames)
+        animation->addSpriteFrame(frame);
     double delay = std::fabs((1.0 / kFramesPerSecond) / speed / m_animationSpeed);
     if (!std::isfinite(delay) || delay == 0.0 || static_cast<float>(delay) == 0.0f)
         delay = 1.0 / kFramesPerSecond;
