@@ -48,14 +48,23 @@ void QXModelScreen::addChild(QXModel* child)
     m_children->addObject(child);
 }
 
+namespace {
+
+void appendOfClass(CCArray* models, const std::string& className, std::vector<QXModel*>& result)
+{
+    for (CCObject* object : models->data()) {
+        QXModel* model = static_cast<QXModel*>(object);
+        if (model->classNameRef() == className)
+            result.push_back(model);
+    }
+}
+
+}  // namespace
+
 std::vector<QXModel*> QXModelScreen::childrenOfClass(const std::string& className)
 {
     std::vector<QXModel*> result;
-    for (CCObject* object : m_children->data()) {
-        QXModel* child = static_cast<QXModel*>(object);
-        if (child->classNameRef() == className)
-            result.push_back(child);
-    }
+    appendOfClass(m_children, className, result);
     return result;
 }
 
@@ -340,15 +349,9 @@ int QXModelScreenScene::objectFrameEdgeState(int i) const
 std::vector<QXModel*> QXModelScreenScene::childrenOfClass(const std::string& className)
 {
     std::vector<QXModel*> result;
-    for (QXModelLevelSection* section : QXModelLevelSection::sectionsOfScreen(static_cast<int>(id()))) {
-        for (CCObject* object : section->children()->data()) {
-            QXModel* child = static_cast<QXModel*>(object);
-            if (child->classNameRef() == className)
-                result.push_back(child);
-        }
-    }
-    std::vector<QXModel*> own = QXModelScreen::childrenOfClass(className);
-    result.insert(result.end(), own.begin(), own.end());
+    for (QXModelLevelSection* section : QXModelLevelSection::sectionsOfScreen(static_cast<int>(id())))
+        appendOfClass(section->children(), className, result);
+    appendOfClass(children(), className, result);
     return result;
 }
 
