@@ -15,7 +15,7 @@
 QXModelAnimation* qxAnimationIn(QXPAttribute* attribute)
 {
     auto* animation = static_cast<QXPAttributeAnimation*>(attribute);
-    return animation ? dynamic_cast<QXModelAnimation*>(animation->value()) : nullptr;
+    return animation ? animation->value() : nullptr;
 }
 
 QXModelSpriteContainer* qxAnimationSourceIn(QXPAttribute* attribute)
@@ -27,13 +27,13 @@ QXModelSpriteContainer* qxAnimationSourceIn(QXPAttribute* attribute)
 QXModelSound* qxSoundIn(QXPAttribute* attribute)
 {
     auto* sound = static_cast<QXPAttributeSound*>(attribute);
-    return sound ? dynamic_cast<QXModelSound*>(sound->value()) : nullptr;
+    return sound ? sound->value() : nullptr;
 }
 
 QXModelSpriteContainer* qxSpriteIn(QXPAttribute* attribute)
 {
     auto* sprite = static_cast<QXPAttributeSprite*>(attribute);
-    return sprite ? dynamic_cast<QXModelSpriteContainer*>(sprite->value()) : nullptr;
+    return sprite ? sprite->value() : nullptr;
 }
 
 QXModelPolygon* qxShapeIn(QXPAttribute* attribute)
