@@ -76,10 +76,10 @@ void QXModelAssetCharacter::initConnectionsWithDictionary(CCDictionary* entry)
     }
     QXModelController* controller = QXModelController::sharedInstance();
     auto* icon = new QXModelComponentCharacterIcon();
-    if (unlocked != -1 && unlocked >= 0) {
+    if (unlocked >= 0) {
         icon->setRegularIcon(controller->modelById<QXModelAnimation>(unlocked, "QXModelAssetCharacter"));
     }
-    if (locked != -1 && locked >= 0) {
+    if (locked >= 0) {
         icon->setLockedIcon(controller->modelById<QXModelAnimation>(locked, "QXModelAssetCharacter"));
     }
     controller->addModel(icon, -1);
