@@ -37,10 +37,10 @@ public:
     float cameraShake() const { return m_slots.floatValue(kCameraShake); }
     float cameraFlash() const { return m_slots.floatValue(kCameraFlash); }
     float fallAttribute() const { return m_slots.floatValue(kFallAttribute); }
-    std::string purchaseMethod() const { return m_slots.enumValue(kPurchaseMethod); }
+    const std::string& purchaseMethod() const { return m_slots.enumValue(kPurchaseMethod); }
     float price() const { return m_slots.floatValue(kPrice); }
-    std::string storeIdentifier() const { return m_slots.stringValue(kStoreIdentifier); }
-    std::string webLink() const { return m_slots.stringValue(kWebLink); }
+    const std::string& storeIdentifier() const { return m_slots.stringValue(kStoreIdentifier); }
+    const std::string& webLink() const { return m_slots.stringValue(kWebLink); }
 
     const QXAttributeSlots<kSlotCount>& slots() const { return m_slots; }
 

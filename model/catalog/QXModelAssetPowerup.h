@@ -35,11 +35,11 @@ public:
 
     explicit QXModelAssetPowerup(const std::string& name = "Powerup");
 
-    std::string powerupType() const { return m_slots.enumValue(kPowerupType); }
+    const std::string& powerupType() const { return m_slots.enumValue(kPowerupType); }
     QXModelAnimation* idleAnimation() const { return qxAnimationIn(m_slots[kIdleAnimation]); }
     QXModelAnimation* startAnimation() const { return qxAnimationIn(m_slots[kStartAnimation]); }
-    std::string animationPlacement() const { return m_slots.enumValue(kAnimationPlacement); }
-    std::string animationBehaviour() const { return m_slots.enumValue(kAnimationBehaviour); }
+    const std::string& animationPlacement() const { return m_slots.enumValue(kAnimationPlacement); }
+    const std::string& animationBehaviour() const { return m_slots.enumValue(kAnimationBehaviour); }
     QXModelSound* idleSound() const { return qxSoundIn(m_slots[kIdleSound]); }
     QXModelSound* startSound() const { return qxSoundIn(m_slots[kStartSound]); }
     QXModelSound* endSound() const { return qxSoundIn(m_slots[kEndSound]); }

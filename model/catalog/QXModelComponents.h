@@ -132,7 +132,7 @@ public:
     float jumpCount() const { return m_slots.floatValue(kJumpCount); }
     bool continuousJump() const { return m_slots.boolValue(kContinuousJump); }
     bool activateOnRelease() const { return m_slots.boolValue(kActivateOnRelease); }
-    std::string event() const { return m_slots.enumValue(kEvent); }
+    const std::string& event() const { return m_slots.enumValue(kEvent); }
     bool syncronizeAnimation() const { return m_slots.boolValue(kSyncronizeAnimation); }
     QXModelPolygon* collisionShape() const { return qxShapeIn(m_slots[kCollisionShape]); }
     QXModelAnimation* animation() const { return qxAnimationIn(m_slots[kAnimation]); }
@@ -157,10 +157,10 @@ public:
     const cocos2d::CCPoint& linearVelocityVariation() const { return m_slots.pointAttr(kLinearVelocity)->variableValue(); }
     float angularVelocity() const { return m_slots.floatValue(kAngularVelocity); }
     float angularVelocityVariation() const { return m_slots.floatAttr(kAngularVelocity)->variation(); }
-    std::string event() const { return m_slots.enumValue(kEvent); }
+    const std::string& event() const { return m_slots.enumValue(kEvent); }
     const cocos2d::CCPoint& linearMultiplier() const { return m_slots.pointValue(kLinearMultiplier); }
     float angularMultiplier() const { return m_slots.floatValue(kAngularMultiplier); }
-    std::string affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
+    const std::string& affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
     // "Affected asset" as an asset choice; the motor has no "all assets" key.
     QXAffectedAsset affectedAssetChoice() const { return QXAffectedAsset::parse(affectedAsset(), false); }
 
@@ -190,9 +190,9 @@ public:
     bool hasLinearVelocityX() const { return !m_slots.pointAttr(kLinearVelocity)->isXEmpty(); }
     bool hasLinearVelocityY() const { return !m_slots.pointAttr(kLinearVelocity)->isYEmpty(); }
     bool hasAngularVelocity() const { return !m_slots.floatAttr(kAngularVelocity)->isEmpty(); }
-    std::string mathematicalOperation() const { return m_slots.enumValue(kMathematicalOperation); }
-    std::string event() const { return m_slots.enumValue(kEvent); }
-    std::string affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
+    const std::string& mathematicalOperation() const { return m_slots.enumValue(kMathematicalOperation); }
+    const std::string& event() const { return m_slots.enumValue(kEvent); }
+    const std::string& affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
     // "Affected asset" as an asset choice, "-1" meaning every asset.
     QXAffectedAsset affectedAssetChoice() const { return QXAffectedAsset::parse(affectedAsset(), true); }
     float timeout() const { return m_slots.floatValue(kTimeout); }
@@ -224,7 +224,7 @@ public:
 
     QXModelPolygon* collisionShape() const { return qxShapeIn(m_slots[kCollisionShape]); }
     QXModelAnimation* animation() const { return qxAnimationIn(m_slots[kAnimation]); }
-    std::string event() const { return m_slots.enumValue(kEvent); }
+    const std::string& event() const { return m_slots.enumValue(kEvent); }
     QXModelSound* slideSound() const { return qxSoundIn(m_slots[kSlideSound]); }
 
     QXModelSpriteContainer* animationSprite() override { return qxAnimationSourceIn(m_slots[kAnimation]); }
@@ -239,7 +239,7 @@ public:
 
     // With its random variation.
     float spawnRate() const { return m_slots.floatAttr(kSpawnRate)->randomValue(); }
-    std::string spawnAction() const { return m_slots.enumValue(kSpawnAction); }
+    const std::string& spawnAction() const { return m_slots.enumValue(kSpawnAction); }
     void setSpawnAction(const std::string& key) { m_slots.enumAttr(kSpawnAction)->setValue(key); }
     void setSpawnRate(float rate) { m_slots.floatAttr(kSpawnRate)->setValue(rate); }
 };
@@ -251,9 +251,9 @@ public:
     static const QXEnumItems kEnumItems[2];
     QXModelComponentWakeup();
 
-    std::string wakeUp() const { return m_slots.enumValue(kWakeUp); }
+    const std::string& wakeUp() const { return m_slots.enumValue(kWakeUp); }
     float wakeupDistance() const { return m_slots.floatValue(kWakeupDistance); }
-    std::string sleep() const { return m_slots.enumValue(kSleep); }
+    const std::string& sleep() const { return m_slots.enumValue(kSleep); }
     float sleepDistance() const { return m_slots.floatValue(kSleepDistance); }
 
     // After the base read the distances of the chosen modes are shown (nothing is hidden).

@@ -23,10 +23,10 @@ public:
     QXModelObjectAssetUnit();
     ~QXModelObjectAssetUnit() override;
 
-    std::string objectType() const { return m_slots.enumValue(kObjectType); }
-    std::string movementType() const { return m_slots.enumValue(kMovementType); }
-    std::string collisionType() const { return m_slots.enumValue(kCollisionType); }
-    std::string destroyType() const { return m_slots.enumValue(kDestroyType); }
+    const std::string& objectType() const { return m_slots.enumValue(kObjectType); }
+    const std::string& movementType() const { return m_slots.enumValue(kMovementType); }
+    const std::string& collisionType() const { return m_slots.enumValue(kCollisionType); }
+    const std::string& destroyType() const { return m_slots.enumValue(kDestroyType); }
     const cocos2d::CCPoint& linearVelocity() const { return m_slots.pointValue(kLinearVelocity); }
     const cocos2d::CCPoint& linearVelocityVariation() const { return m_slots.pointAttr(kLinearVelocity)->variableValue(); }
     float angularVelocity() const { return m_slots.floatValue(kAngularVelocity); }

@@ -182,10 +182,10 @@ public:
     QXPAttributePoint* scaleModifierAttribute() const { return m_slots.pointAttr(kScaleModifier); }
     QXPAttributePoint* linearVelocityModifierAttribute() const { return m_slots.pointAttr(kLinearVelocityModifier); }
     QXPAttributeFloat* angularVelocityModifierAttribute() const { return m_slots.floatAttr(kAngularVelocityModifier); }
-    std::string affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
+    const std::string& affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
     // "None", empty text and keys that are no whole decimal number match no asset.
     QXAffectedAsset affectedAssetChoice() const { return QXAffectedAsset::parse(affectedAsset(), false); }
-    std::string affectOperation() const { return m_slots.enumValue(kAffectOperation); }
+    const std::string& affectOperation() const { return m_slots.enumValue(kAffectOperation); }
 };
 
 class QXModelObjectAssetScreenJump : public QXCatalogObject<QXModelObjectAssetScreenJump, 3> {
@@ -195,7 +195,7 @@ public:
     static const QXEnumItems kEnumItems[1];
     QXModelObjectAssetScreenJump();
 
-    std::string function() const { return m_slots.enumValue(kFunction); }
+    const std::string& function() const { return m_slots.enumValue(kFunction); }
     bool pauseCurrentWorld() const { return m_slots.boolValue(kPauseCurrentWorld); }
 };
 
@@ -260,7 +260,7 @@ public:
     // The stop stored exactly at the position, else opaque black.
     QXColor colorAt(float position) const;
     QXColor colorVariationAt(float position) const;
-    std::string positionTypeKey() const { return m_slots.enumValue(kPositionType); }
+    const std::string& positionTypeKey() const { return m_slots.enumValue(kPositionType); }
     // The engine's position type: 1 relative, 2 grouped, 0 free and any other key.
     int positionType() const;
 };
@@ -283,12 +283,12 @@ public:
     float attractionForce() const { return m_slots.floatValue(kAttractionForce); }
     bool keepVelocity() const { return m_slots.boolValue(kKeepVelocity); }
     bool imageDirection() const { return m_slots.boolValue(kImageDirection); }
-    std::string playMode() const { return m_slots.enumValue(kPlayMode); }
-    std::string affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
+    const std::string& playMode() const { return m_slots.enumValue(kPlayMode); }
+    const std::string& affectedAsset() const { return m_slots.enumValue(kAffectedAsset); }
     // The "Asset" enum key: "-1" or an obstacle id.
-    std::string asset() const { return m_slots.enumValue(kAsset); }
+    const std::string& asset() const { return m_slots.enumValue(kAsset); }
     QXAffectedAsset assetChoice() const { return QXAffectedAsset::parse(asset(), true); }
-    std::string imageTransition() const { return m_slots.enumValue(kImageTransition); }
+    const std::string& imageTransition() const { return m_slots.enumValue(kImageTransition); }
 
     // In the object's local coordinates, in order.
     const std::vector<cocos2d::CCPoint>& points() const { return m_points; }
