@@ -473,7 +473,6 @@ void CCGLRenderer::drawQuads(const CCTexture2D* texture, const ccV3F_C4B_T2F_Qua
         out.texCoord[1] = v.texCoords.v;
         m_batch.push_back(out);
     };
-    m_batch.reserve(m_batch.size() + static_cast<size_t>(count) * 6);
     for (int i = 0; i < count; ++i) {
         const ccV3F_C4B_T2F_Quad& q = quads[i];
         put(q.tl);
