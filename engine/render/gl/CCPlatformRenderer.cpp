@@ -160,8 +160,9 @@ bool CCGLRenderer::init()
             return false;
         }
         m_programs[source.key] = program;
-        m_mvpLocation[program] = glGetUniformLocation(program, kCCUniformMVPMatrix_s);
     }
+    m_quadProgram = m_programs[kCCShader_PositionTextureColor];
+    m_quadMvpLocation = glGetUniformLocation(m_quadProgram, kCCUniformMVPMatrix_s);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
     m_framebuffers = GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object;
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -213,9 +214,8 @@ void CCGLRenderer::flush()
     if (m_batch.empty()) {
         return;
     }
-    const GLuint program = m_programs[kCCShader_PositionTextureColor];
-    glUseProgram(program);
-    glUniformMatrix4fv(m_mvpLocation[program], 1, GL_FALSE, kIdentity);
+    glUseProgram(m_quadProgram);
+    glUniformMatrix4fv(m_quadMvpLocation, 1, GL_FALSE, kIdentity);
     glBindTexture(GL_TEXTURE_2D, m_batchTexture ? m_batchTexture : m_whiteTexture);
     glBlendFunc(m_batchBlend.src, m_batchBlend.dst);
     applyAttribs(kCCVertexAttribFlag_PosColorTex);
