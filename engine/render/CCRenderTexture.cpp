@@ -97,7 +97,7 @@ void CCRenderTexture::end()
     }
     m_begun = false;
     CCRenderer* renderer = ccRenderer();
-    renderer->endFrame();
+    // Binding flushes what was batched for the target.
     renderer->bindFramebuffer(m_oldFramebuffer);
     renderer->setViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
     kmGLMatrixMode(KM_GL_PROJECTION);
