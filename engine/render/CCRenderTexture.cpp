@@ -106,9 +106,4 @@ void CCRenderTexture::end()
     kmGLPopMatrix();
 }
 
-void CCRenderTexture::visit()
-{
-    CCNode::visit();
-}
-
 NS_CC_END
