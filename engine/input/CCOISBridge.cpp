@@ -205,7 +205,6 @@ CCOISBridge::~CCOISBridge()
 
 void CCOISBridge::setListeners(OIS::KeyListener* keys, OIS::JoyStickListener* pad)
 {
-    m_keys = keys;
     m_keyStage->out = keys;
     m_padStage->out = pad;
 }

@@ -68,7 +68,6 @@ private:
 
     KeyStage* m_keyStage;
     PadStage* m_padStage;
-    OIS::KeyListener* m_keys = nullptr;
     OIS::ParamList m_params;
     OIS::InputManager* m_keySystem = nullptr;
     OIS::InputManager* m_padSystem = nullptr;

@@ -154,7 +154,7 @@ CCPoint CCParticleSystemQuad::currentAnchor()
     }
 }
 
-void CCParticleSystemQuad::addParticle()
+void CCParticleSystemQuad::addParticle(const CCPoint& anchor)
 {
     Particle& p = m_particles[m_uParticleCount++];
     p.timeToLive = std::max(0.0f, m_fLife + m_fLifeVar * random11());
@@ -184,7 +184,7 @@ void CCParticleSystemQuad::addParticle()
         p.deltaSize = 0.0f;
         p.deltaRotation = 0.0f;
     }
-    p.startPos = currentAnchor();
+    p.startPos = anchor;
 
     const float angle = CC_DEGREES_TO_RADIANS(m_fAngle + m_fAngleVar * random11());
     const float speed = m_fSpeed + m_fSpeedVar * random11();
@@ -202,10 +202,13 @@ void CCParticleSystemQuad::update(float dt)
         const float rate = 1.0f / m_fEmissionRate;
         if (m_uParticleCount < m_uTotalParticles) {
             m_fEmitCounter += dt;
-        }
-        while (m_uParticleCount < m_uTotalParticles && m_fEmitCounter > rate) {
-            addParticle();
-            m_fEmitCounter -= rate;
+            if (m_fEmitCounter > rate) {
+                const CCPoint anchor = currentAnchor();
+                while (m_uParticleCount < m_uTotalParticles && m_fEmitCounter > rate) {
+                    addParticle(anchor);
+                    m_fEmitCounter -= rate;
+                }
+            }
         }
         m_fElapsed += dt;
         if (m_fDuration != kCCParticleDurationInfinity && m_fDuration < m_fElapsed) {
@@ -244,12 +247,12 @@ void CCParticleSystemQuad::update(float dt)
     }
 }
 
-CCPoint CCParticleSystemQuad::drawPosition(const Particle& p, const CCPoint& anchor)
+CCPoint CCParticleSystemQuad::drawPosition(const Particle& p, const CCPoint& anchor,
+                                           const CCAffineTransform& worldToNode) const
 {
     if (m_ePositionType == kCCPositionTypeFree) {
         // Emitted at world anchor `startPos`; drawn in node space where that point now lies.
-        const CCPoint world = p.startPos + p.pos;
-        return convertToNodeSpace(world);
+        return CCPointApplyAffineTransform(p.startPos + p.pos, worldToNode);
     }
     if (m_ePositionType == kCCPositionTypeRelative) {
         return p.pos - (anchor - p.startPos);
@@ -262,7 +265,7 @@ CCPoint CCParticleSystemQuad::particlePosition(unsigned int index)
     if (index >= m_uParticleCount) {
         return CCPoint(0, 0);
     }
-    return drawPosition(m_particles[index], currentAnchor());
+    return drawPosition(m_particles[index], currentAnchor(), worldToNodeTransform());
 }
 
 void CCParticleSystemQuad::draw()
@@ -271,12 +274,14 @@ void CCParticleSystemQuad::draw()
         return;
     }
     const CCPoint anchor = currentAnchor();
+    // The parent chain is walked once per draw, not once per particle.
+    const CCAffineTransform worldToNode = worldToNodeTransform();
     const bool premultiply = !m_pTexture || m_pTexture->hasPremultipliedAlpha();
     const float maxS = m_pTexture ? m_pTexture->getMaxS() : 1.0f;
     const float maxT = m_pTexture ? m_pTexture->getMaxT() : 1.0f;
     for (unsigned int i = 0; i < m_uParticleCount; ++i) {
         const Particle& p = m_particles[i];
-        const CCPoint at = drawPosition(p, anchor);
+        const CCPoint at = drawPosition(p, anchor, worldToNode);
         const float half = p.size * 0.5f;
         const float a = p.color.a;
         ccColor4B color;

@@ -135,10 +135,13 @@ private:
         float radialAccel = 0;
         float tangentialAccel = 0;
     };
-    void addParticle();
+    // `anchor` is `currentAnchor()`, taken once for all particles emitted in a tick.
+    void addParticle(const CCPoint& anchor);
     // Where particles are anchored now: world origin (free), position in parent (relative).
     CCPoint currentAnchor();
-    CCPoint drawPosition(const Particle& p, const CCPoint& anchor);
+    // `worldToNode` is `worldToNodeTransform()`, taken once per draw.
+    CCPoint drawPosition(const Particle& p, const CCPoint& anchor,
+                         const CCAffineTransform& worldToNode) const;
 
     std::vector<Particle> m_particles;
     std::vector<ccV3F_C4B_T2F_Quad> m_quads;

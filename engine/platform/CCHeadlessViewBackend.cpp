@@ -1,9 +1,6 @@
 #include "platform/CCHeadlessViewBackend.h"
 
-#include <memory>
 #include <vector>
-#include "base/CCFileUtils.h"
-#include "base/DebugLog.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCIcoReader.h"
 
@@ -32,16 +29,9 @@ void CCHeadlessViewBackend::setClientSize(int width, int height)
 // Decoded as the window would, so a bad icon fails here too.
 bool CCHeadlessViewBackend::setIcon(const char* path)
 {
-    unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size));
-    if (!data) {
-        debugLog("[CCEGLView] cannot read icon %s", path ? path : "");
-        return false;
-    }
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
-    if (!ccDecodeIco(data.get(), size, 32, rgba, width, height)) {
-        debugLog("[CCEGLView] cannot decode icon %s", path);
+    if (!ccLoadIcoFile(path, 32, rgba, width, height)) {
         return false;
     }
     m_icon = path;

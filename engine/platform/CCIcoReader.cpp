@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include "base/CCFileUtils.h"
+#include "base/DebugLog.h"
 #include "render/CCImage.h"
 
 NS_CC_BEGIN
@@ -143,6 +146,22 @@ bool ccDecodeIco(const unsigned char* data, size_t size, int wanted, std::vector
         return decodePng(image, length, rgba, width, height);
     }
     return decodeDib(image, length, rgba, width, height);
+}
+
+bool ccLoadIcoFile(const char* path, int wanted, std::vector<unsigned char>& rgba, int& width,
+                   int& height)
+{
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size));
+    if (!data) {
+        debugLog("[CCEGLView] cannot read icon %s", path ? path : "");
+        return false;
+    }
+    if (!ccDecodeIco(data.get(), size, wanted, rgba, width, height)) {
+        debugLog("[CCEGLView] cannot decode icon %s", path);
+        return false;
+    }
+    return true;
 }
 
 NS_CC_END

@@ -11,4 +11,9 @@ NS_CC_BEGIN
 bool ccDecodeIco(const unsigned char* data, size_t size, int wanted, std::vector<unsigned char>& rgba,
                  int& width, int& height);
 
+// Reads and decodes the window icon file `path` (through CCFileUtils) as above; false, with a
+// log line, when it cannot be read or decoded. Every window backend loads its icon so.
+bool ccLoadIcoFile(const char* path, int wanted, std::vector<unsigned char>& rgba, int& width,
+                   int& height);
+
 NS_CC_END

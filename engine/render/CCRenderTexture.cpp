@@ -97,18 +97,13 @@ void CCRenderTexture::end()
     }
     m_begun = false;
     CCRenderer* renderer = ccRenderer();
-    renderer->endFrame();
+    // Binding flushes what was batched for the target.
     renderer->bindFramebuffer(m_oldFramebuffer);
     renderer->setViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPopMatrix();
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLPopMatrix();
-}
-
-void CCRenderTexture::visit()
-{
-    CCNode::visit();
 }
 
 NS_CC_END

@@ -23,7 +23,6 @@ public:
 
     // Already flipped inside (scale Y -1), so it shows upright at scale 1.
     CCSprite* getSprite() const { return m_pSprite; }
-    void visit() override;
 
 private:
     CCSprite* m_pSprite = nullptr;

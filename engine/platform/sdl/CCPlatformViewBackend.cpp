@@ -2,7 +2,6 @@
 #include <GL/glew.h>
 
 #include <string>
-#include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 #include "input/CCOISBridge.h"
 #include "platform/CCEGLView.h"
@@ -98,18 +97,9 @@ public:
 
     bool setIcon(const char* path) override
     {
-        unsigned long size = 0;
-        unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size);
-        if (!data) {
-            debugLog("[CCEGLView] cannot read icon %s", path ? path : "");
-            return false;
-        }
         std::vector<unsigned char> rgba;
         int w = 0, h = 0;
-        const bool ok = ccDecodeIco(data, size, 32, rgba, w, h);
-        delete[] data;
-        if (!ok) {
-            debugLog("[CCEGLView] cannot decode icon %s", path ? path : "");
+        if (!ccLoadIcoFile(path, 32, rgba, w, h)) {
             return false;
         }
         if (m_window) {

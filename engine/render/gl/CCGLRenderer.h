@@ -73,7 +73,9 @@ private:
     void resetState();
 
     std::map<std::string, GLuint> m_programs;
-    std::map<GLuint, GLint> m_mvpLocation;
+    // The batch's program and its CC_MVPMatrix, looked up once rather than at every flush.
+    GLuint m_quadProgram = 0;
+    GLint m_quadMvpLocation = -1;
     GLuint m_whiteTexture = 0;
     int m_maxTextureSize = 0;
     bool m_framebuffers = false;

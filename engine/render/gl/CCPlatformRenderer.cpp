@@ -125,6 +125,15 @@ GLuint link(const char* key, const char* vertexSource, const char* fragmentSourc
     return program;
 }
 
+// On the texture bound to GL_TEXTURE_2D.
+void applyTexParams(const ccTexParams& params)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(params.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(params.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(params.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(params.wrapT));
+}
+
 bool sameBlend(const ccBlendFunc& a, const ccBlendFunc& b)
 {
     return a.src == b.src && a.dst == b.dst;
@@ -160,8 +169,9 @@ bool CCGLRenderer::init()
             return false;
         }
         m_programs[source.key] = program;
-        m_mvpLocation[program] = glGetUniformLocation(program, kCCUniformMVPMatrix_s);
     }
+    m_quadProgram = m_programs[kCCShader_PositionTextureColor];
+    m_quadMvpLocation = glGetUniformLocation(m_quadProgram, kCCUniformMVPMatrix_s);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
     m_framebuffers = GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object;
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -213,9 +223,8 @@ void CCGLRenderer::flush()
     if (m_batch.empty()) {
         return;
     }
-    const GLuint program = m_programs[kCCShader_PositionTextureColor];
-    glUseProgram(program);
-    glUniformMatrix4fv(m_mvpLocation[program], 1, GL_FALSE, kIdentity);
+    glUseProgram(m_quadProgram);
+    glUniformMatrix4fv(m_quadMvpLocation, 1, GL_FALSE, kIdentity);
     glBindTexture(GL_TEXTURE_2D, m_batchTexture ? m_batchTexture : m_whiteTexture);
     glBlendFunc(m_batchBlend.src, m_batchBlend.dst);
     applyAttribs(kCCVertexAttribFlag_PosColorTex);
@@ -254,10 +263,7 @@ GLuint CCGLRenderer::createTexture(int width, int height, const unsigned char* r
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(params.minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(params.magFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(params.wrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(params.wrapT));
+    applyTexParams(params);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     return name;
 }
@@ -269,10 +275,7 @@ void CCGLRenderer::setTexParameters(GLuint name, const ccTexParams& params)
     }
     flush();
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(params.minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(params.magFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(params.wrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(params.wrapT));
+    applyTexParams(params);
     glBindTexture(GL_TEXTURE_2D, m_texture);
 }
 
@@ -473,7 +476,6 @@ void CCGLRenderer::drawQuads(const CCTexture2D* texture, const ccV3F_C4B_T2F_Qua
         out.texCoord[1] = v.texCoords.v;
         m_batch.push_back(out);
     };
-    m_batch.reserve(m_batch.size() + static_cast<size_t>(count) * 6);
     for (int i = 0; i < count; ++i) {
         const ccV3F_C4B_T2F_Quad& q = quads[i];
         put(q.tl);
