@@ -51,8 +51,7 @@ int QXPAttributeFloat::intValue() const
 
 float QXPAttributeFloat::randomValue() const
 {
-    float r = static_cast<float>(qxRand15());
-    return m_value + (r / static_cast<float>(kQXRand15Max) * 2.0f - 1.0f) * m_variation;
+    return m_value + qxRandSigned() * m_variation;
 }
 
 float QXPAttributeFloat::valueAtTime(float time, int state) const

@@ -6,13 +6,6 @@
 
 USING_NS_CC;
 
-namespace {
-float randomFactor()
-{
-    return static_cast<float>(qxRand15()) / static_cast<float>(kQXRand15Max) * 2.0f - 1.0f;
-}
-}
-
 void QXPAttributePoint::setDefaultValue(const CCPoint& value)
 {
     m_value = value;
@@ -29,8 +22,8 @@ void QXPAttributePoint::setValue(const CCPoint& value, bool silent)
 
 CCPoint QXPAttributePoint::randomValue() const
 {
-    float fy = randomFactor();
-    float fx = randomFactor();
+    float fy = qxRandSigned();
+    float fx = qxRandSigned();
     return CCPoint(m_value.x + fx * m_variation.x, m_value.y + fy * m_variation.y);
 }
 
