@@ -243,7 +243,6 @@ void QXModelController::clean()
     m_idCounter = 0;
     m_state = QXModelLoadState();
     m_report = QXModelLoadReport();
-    m_unreadable.clear();
     for (QXModel* model : models) {
         model->release();
     }

@@ -168,6 +168,5 @@ private:
     unsigned int m_idCounter = 0;
     QXModelLoadState m_state;
     QXModelLoadReport m_report;
-    std::string m_unreadable; // unreadable file met at the current index
     bool m_refreshEnabled = true;
 };

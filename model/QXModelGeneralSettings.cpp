@@ -180,7 +180,6 @@ void QXModelGeneralSettings::initWithDictionary(CCDictionary* entry)
     m_objectFrameRect = entry->valueForKey("objectFrameRect")->rectValue();
 
     m_portrait = entry->valueForKey("orientation")->compare("QXPScreenOrientationLandscape") != 0;
-    m_designSize = m_portrait ? CCSize(640.0f, 1136.0f) : CCSize(1136.0f, 640.0f);
     m_screenAdjustment = entry->valueForKey("screenAdjustment")->intValue();
 
     if (const CCString* text = qxNonEmptyValue(entry, "gameplayAngleDirection")) {

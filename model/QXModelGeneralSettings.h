@@ -67,7 +67,10 @@ public:
     static constexpr int kKeyBindingCount = 10;
     int keyBinding(int index) const;
 
-    cocos2d::CCSize designSize() const { return m_designSize; }
+    cocos2d::CCSize designSize() const
+    {
+        return m_portrait ? cocos2d::CCSize(640.0f, 1136.0f) : cocos2d::CCSize(1136.0f, 640.0f);
+    }
     // 1 portrait, 0 landscape.
     int orientation() const { return m_portrait ? 1 : 0; }
     int screenAdjustment() const { return m_screenAdjustment; }
@@ -106,7 +109,6 @@ private:
     cocos2d::CCString* m_editorVersion = nullptr;
     bool m_portrait = true;
     int m_screenAdjustment = 0;
-    cocos2d::CCSize m_designSize = cocos2d::CCSize(640.0f, 1136.0f);
     cocos2d::CCRect m_objectFrameRect = cocos2d::CCRect(0.0f, 0.0f, 1.0f, 1.0f);
     int m_edgeStates[4] = {0, 0, 0, 0};
     cocos2d::CCDictionary* m_platformValues;

@@ -54,28 +54,24 @@ bool QXModelController::loadStep(const std::string& folder)
     double finished = static_cast<double>(m_state.finished.size());
     m_state.progress = qxTruncToInt((classCount > 0 ? finished / classCount * 50.0 : 0.0) + m_state.pass * 50);
 
-    const std::string prefix = folder + "/";
-    int result = loadData(prefix + m_state.fileName(false), m_state.pass);
-    if (result == 2) {
-        m_unreadable = prefix + m_state.fileName(false);
-    }
-    if (result != 0) {
-        int shortResult = loadData(prefix + m_state.fileName(true), m_state.pass);
-        if (shortResult == 2 && m_unreadable.empty()) {
-            m_unreadable = prefix + m_state.fileName(true);
+    // The long name first, then the short one; the first file that exists but cannot be read is
+    // reported when neither loads.
+    std::string unreadable;
+    for (bool shortName : {false, true}) {
+        std::string path = folder + "/" + m_state.fileName(shortName);
+        int result = loadData(path, m_state.pass);
+        if (result == 0) {
+            ++m_state.index;
+            return false;
         }
-        result = shortResult;
-    }
-    if (result == 0) {
-        m_unreadable.clear();
-        ++m_state.index;
-        return false;
+        if (result == 2 && unreadable.empty()) {
+            unreadable = std::move(path);
+        }
     }
 
     // The class's sequence has ended at this index.
-    if (!m_unreadable.empty()) {
-        m_report.brokenFiles.push_back(m_unreadable);
-        m_unreadable.clear();
+    if (!unreadable.empty()) {
+        m_report.brokenFiles.push_back(std::move(unreadable));
     }
     m_state.finished.insert(m_state.className);
     for (const std::string& name : m_classOrder) {

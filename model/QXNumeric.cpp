@@ -41,3 +41,8 @@ int qxRand15()
 {
     return std::rand() % (kQXRand15Max + 1);
 }
+
+float qxRandSigned()
+{
+    return static_cast<float>(qxRand15()) / static_cast<float>(kQXRand15Max) * 2.0f - 1.0f;
+}

@@ -14,3 +14,5 @@ unsigned int qxTruncToUInt(double value);
 // are defined on (glibc's rand() reaches 2^31-1).
 int qxRand15();
 constexpr int kQXRand15Max = 32767;
+// The next qxRand15 number mapped onto [-1, 1]: r / 32767 * 2 - 1, the factor of a variation.
+float qxRandSigned();

@@ -160,6 +160,33 @@ QXCurveMap QXPAttribute::copyCurves(const QXCurveMap& curves)
     return copies;
 }
 
+QXAnimationCurve* QXPAttribute::curveOfState(const QXCurveMap& curves, int state)
+{
+    auto it = curves.find(state);
+    return it == curves.end() ? nullptr : it->second.get();
+}
+
+float QXPAttribute::curveValueAt(const QXCurveMap& curves, int state, float time)
+{
+    QXAnimationCurve* curve = curveOfState(curves, state);
+    return curve ? curve->valueAt(time) : 0.0f;
+}
+
+std::vector<int> QXPAttribute::curveKeyFrames(const QXCurveMap& curves, int state)
+{
+    QXAnimationCurve* curve = curveOfState(curves, state);
+    return curve ? curve->keyFrames() : std::vector<int>();
+}
+
+void QXPAttribute::addCurvePoint(QXCurveMap& curves, int state, float value, float time)
+{
+    std::unique_ptr<QXAnimationCurve>& curve = curves[state];
+    if (!curve) {
+        curve.reset(QXAnimationCurve::defaultCurve());
+    }
+    curve->addPoint(value, time);
+}
+
 CCDictionary* QXPAttribute::mergeDictionary(CCDictionary* target, CCDictionary* source)
 {
     if (!target || !source || source->count() == 0) {

@@ -90,6 +90,14 @@ public:
     // Null for an empty map.
     static cocos2d::CCArray* curvesToArray(const QXCurveMap& curves);
     static QXCurveMap copyCurves(const QXCurveMap& curves);
+    // The state's curve, or null.
+    static QXAnimationCurve* curveOfState(const QXCurveMap& curves, int state);
+    // The state's curve at the time; 0 without a curve.
+    static float curveValueAt(const QXCurveMap& curves, int state, float time);
+    // Key frames of the state's curve; empty without a curve.
+    static std::vector<int> curveKeyFrames(const QXCurveMap& curves, int state);
+    // Adds a key to the state's curve, which is created when the state has none.
+    static void addCurvePoint(QXCurveMap& curves, int state, float value, float time);
     // Copies every key of the source into the target; null when either is missing or the
     // source is empty.
     static cocos2d::CCDictionary* mergeDictionary(cocos2d::CCDictionary* target, cocos2d::CCDictionary* source);

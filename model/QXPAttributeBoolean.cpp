@@ -15,17 +15,13 @@ void QXPAttributeBoolean::setValue(bool value, bool silent)
 
 std::vector<int> QXPAttributeBoolean::curvePointsForState(int state)
 {
-    auto it = m_curves.find(state);
-    return it == m_curves.end() ? std::vector<int>() : it->second->keyFrames();
+    return curveKeyFrames(m_curves, state);
 }
 
 std::vector<QXAnimationCurve*> QXPAttributeBoolean::curvesForState(int state)
 {
-    auto it = m_curves.find(state);
-    if (it == m_curves.end()) {
-        return {};
-    }
-    return {it->second.get()};
+    QXAnimationCurve* curve = curveOfState(m_curves, state);
+    return curve ? std::vector<QXAnimationCurve*>{curve} : std::vector<QXAnimationCurve*>();
 }
 
 void QXPAttributeBoolean::initWithDictionary(CCDictionary* value)

@@ -51,38 +51,28 @@ int QXPAttributeFloat::intValue() const
 
 float QXPAttributeFloat::randomValue() const
 {
-    float r = static_cast<float>(qxRand15());
-    return m_value + (r / static_cast<float>(kQXRand15Max) * 2.0f - 1.0f) * m_variation;
+    return m_value + qxRandSigned() * m_variation;
 }
 
 float QXPAttributeFloat::valueAtTime(float time, int state) const
 {
-    auto it = m_curves.find(state);
-    return it == m_curves.end() ? 0.0f : it->second->valueAt(time);
+    return curveValueAt(m_curves, state, time);
 }
 
 void QXPAttributeFloat::addCurveKey(float value, float time, int state)
 {
-    std::unique_ptr<QXAnimationCurve>& curve = m_curves[state];
-    if (!curve) {
-        curve.reset(QXAnimationCurve::defaultCurve());
-    }
-    curve->addPoint(value, time);
+    addCurvePoint(m_curves, state, value, time);
 }
 
 std::vector<int> QXPAttributeFloat::curvePointsForState(int state)
 {
-    auto it = m_curves.find(state);
-    return it == m_curves.end() ? std::vector<int>() : it->second->keyFrames();
+    return curveKeyFrames(m_curves, state);
 }
 
 std::vector<QXAnimationCurve*> QXPAttributeFloat::curvesForState(int state)
 {
-    auto it = m_curves.find(state);
-    if (it == m_curves.end()) {
-        return {};
-    }
-    return {it->second.get()};
+    QXAnimationCurve* curve = curveOfState(m_curves, state);
+    return curve ? std::vector<QXAnimationCurve*>{curve} : std::vector<QXAnimationCurve*>();
 }
 
 void QXPAttributeFloat::setCurvesForState(QXCurveList curves, int state)

@@ -6,28 +6,6 @@
 
 USING_NS_CC;
 
-namespace {
-float curveValue(const QXCurveMap& curves, int state, float time)
-{
-    auto it = curves.find(state);
-    return it == curves.end() ? 0.0f : it->second->valueAt(time);
-}
-
-void addKey(QXCurveMap& curves, int state, float value, float time)
-{
-    std::unique_ptr<QXAnimationCurve>& curve = curves[state];
-    if (!curve) {
-        curve.reset(QXAnimationCurve::defaultCurve());
-    }
-    curve->addPoint(value, time);
-}
-
-float randomFactor()
-{
-    return static_cast<float>(qxRand15()) / static_cast<float>(kQXRand15Max) * 2.0f - 1.0f;
-}
-}
-
 void QXPAttributePoint::setDefaultValue(const CCPoint& value)
 {
     m_value = value;
@@ -44,36 +22,35 @@ void QXPAttributePoint::setValue(const CCPoint& value, bool silent)
 
 CCPoint QXPAttributePoint::randomValue() const
 {
-    float fy = randomFactor();
-    float fx = randomFactor();
+    float fy = qxRandSigned();
+    float fx = qxRandSigned();
     return CCPoint(m_value.x + fx * m_variation.x, m_value.y + fy * m_variation.y);
 }
 
 CCPoint QXPAttributePoint::valueAtTime(float time, int state) const
 {
-    return CCPoint(curveValue(m_curvesX, state, time), curveValue(m_curvesY, state, time));
+    return CCPoint(curveValueAt(m_curvesX, state, time), curveValueAt(m_curvesY, state, time));
 }
 
 void QXPAttributePoint::addCurveKey(const CCPoint& value, float time, int state)
 {
-    addKey(m_curvesX, state, value.x, time);
-    addKey(m_curvesY, state, value.y, time);
+    addCurvePoint(m_curvesX, state, value.x, time);
+    addCurvePoint(m_curvesY, state, value.y, time);
 }
 
 std::vector<int> QXPAttributePoint::curvePointsForState(int state)
 {
-    auto it = m_curvesX.find(state);
-    return it == m_curvesX.end() ? std::vector<int>() : it->second->keyFrames();
+    return curveKeyFrames(m_curvesX, state);
 }
 
 std::vector<QXAnimationCurve*> QXPAttributePoint::curvesForState(int state)
 {
-    auto x = m_curvesX.find(state);
-    auto y = m_curvesY.find(state);
-    if (x == m_curvesX.end() || y == m_curvesY.end()) {
+    QXAnimationCurve* x = curveOfState(m_curvesX, state);
+    QXAnimationCurve* y = curveOfState(m_curvesY, state);
+    if (!x || !y) {
         return {};
     }
-    return {x->second.get(), y->second.get()};
+    return {x, y};
 }
 
 void QXPAttributePoint::setCurvesForState(QXCurveList curves, int state)

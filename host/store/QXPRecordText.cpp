@@ -66,58 +66,60 @@ void appendNumber(std::string& out, int value)
     out.append(buffer, result.ptr);
 }
 
-void NumberReader::skipBlanks()
+namespace {
+
+std::from_chars_result parseNumber(const char* p, const char* end, float& value)
 {
-    while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r')) {
-        ++m_p;
+    // A stream reads no "inf" or "nan" words.
+    if (p < end && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N')) {
+        return {p, std::errc::invalid_argument};
     }
+    std::from_chars_result result = std::from_chars(p, end, value, std::chars_format::general);
+    if (result.ec == std::errc() && !std::isfinite(value)) {
+        result.ec = std::errc::result_out_of_range;
+    }
+    return result;
 }
 
-NumberReader& NumberReader::operator>>(float& value)
+std::from_chars_result parseNumber(const char* p, const char* end, int& value)
+{
+    return std::from_chars(p, end, value);
+}
+
+}  // namespace
+
+template <typename T>
+NumberReader& NumberReader::read(T& value)
 {
     if (!m_ok) {
         return *this;
     }
-    skipBlanks();
+    while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r')) {
+        ++m_p;
+    }
     const char* p = m_p;
     if (p < m_end && *p == '+') {
         ++p;  // from_chars takes no plus sign
     }
-    // A stream reads no "inf" or "nan" words.
-    if (p < m_end && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N')) {
-        m_ok = false;
-        return *this;
-    }
-    float read = 0.0f;
-    auto result = std::from_chars(p, m_end, read, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(read)) {
-        m_ok = false;
-        return *this;
-    }
-    value = read;
-    m_p = result.ptr;
-    return *this;
-}
-
-NumberReader& NumberReader::operator>>(int& value)
-{
-    if (!m_ok) {
-        return *this;
-    }
-    skipBlanks();
-    const char* p = m_p;
-    if (p < m_end && *p == '+') {
-        ++p;
-    }
-    int read = 0;
-    auto result = std::from_chars(p, m_end, read);
+    T parsed{};
+    std::from_chars_result result = parseNumber(p, m_end, parsed);
     if (result.ec != std::errc()) {
         m_ok = false;
         return *this;
     }
-    value = read;
+    value = parsed;
     m_p = result.ptr;
     return *this;
+}
+
+NumberReader& NumberReader::operator>>(float& value)
+{
+    return read(value);
+}
+
+NumberReader& NumberReader::operator>>(int& value)
+{
+    return read(value);
 }
 
 }  // namespace qxp_record_text

@@ -33,7 +33,8 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    void skipBlanks();
+    template <typename T>
+    NumberReader& read(T& value);
     const char* m_p;
     const char* m_end;
     bool m_ok = true;
