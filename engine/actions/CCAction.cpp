@@ -20,6 +20,20 @@ float sanitizedDt(float dt)
 {
     return std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
 }
+
+// The next pass of a repeated action: starts it over and carries the time its last pass ran
+// past its end, once.
+void restartCarryingExcess(CCFiniteTimeAction* inner, CCNode* target)
+{
+    CCActionInterval* interval = dynamic_cast<CCActionInterval*>(inner);
+    const float excess = interval ? interval->excessTime() : 0.0f;
+    inner->stop();
+    inner->startWithTarget(target);
+    inner->step(0.0f);
+    if (excess > 0.0f) {
+        inner->step(excess);
+    }
+}
 }
 
 void CCAction::startWithTarget(CCNode* target)
@@ -152,15 +166,7 @@ void CCRepeat::step(float dt)
         m_pInnerAction->stop();
         return;
     }
-    // Next pass, carrying the excess, once per step.
-    CCActionInterval* interval = dynamic_cast<CCActionInterval*>(m_pInnerAction);
-    const float excess = interval ? interval->excessTime() : 0.0f;
-    m_pInnerAction->stop();
-    m_pInnerAction->startWithTarget(m_pTarget);
-    m_pInnerAction->step(0.0f);
-    if (excess > 0.0f) {
-        m_pInnerAction->step(excess);
-    }
+    restartCarryingExcess(m_pInnerAction, m_pTarget);
 }
 
 // CCRepeatForever
@@ -211,13 +217,7 @@ void CCRepeatForever::step(float dt)
     if (!m_pInnerAction->isDone()) {
         return;
     }
-    const float excess = m_pInnerAction->excessTime();
-    m_pInnerAction->stop();
-    m_pInnerAction->startWithTarget(m_pTarget);
-    m_pInnerAction->step(0.0f);
-    if (excess > 0.0f) {
-        m_pInnerAction->step(excess);
-    }
+    restartCarryingExcess(m_pInnerAction, m_pTarget);
 }
 
 // CCSequence

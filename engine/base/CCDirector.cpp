@@ -174,16 +174,22 @@ void CCDirector::setNextScene()
         CC_SAFE_RELEASE(next);
         return;
     }
-    if (CCScene* old = m_pRunningScene) {
-        m_pRunningScene = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    exitRunningScene();
     m_pRunningScene = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
+}
+
+void CCDirector::exitRunningScene()
+{
+    // Detached first: the scene's exit may ask the director for the running scene.
+    if (CCScene* scene = m_pRunningScene) {
+        m_pRunningScene = nullptr;
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
 }
 
 void CCDirector::end()
@@ -197,13 +203,7 @@ void CCDirector::shutdown()
         return;
     }
     m_bEnded = true;
-    if (CCScene* scene = m_pRunningScene) {
-        m_pRunningScene = nullptr;
-        scene->onExitTransitionDidStart();
-        scene->onExit();
-        scene->cleanup();
-        scene->release();
-    }
+    exitRunningScene();
     CC_SAFE_RELEASE_NULL(m_pNextScene);
     ccPurgeEngineCaches();
     if (m_pobOpenGLView) {

@@ -92,6 +92,8 @@ private:
     CCDirector();
     ~CCDirector() override;
     void setNextScene();
+    // Exits, cleans up and releases the running scene, if any.
+    void exitRunningScene();
     void drawScene();
 
     CCEGLView* m_pobOpenGLView = nullptr;

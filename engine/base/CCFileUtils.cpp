@@ -75,6 +75,12 @@ bool CCFileUtils::isNameInsideFolder(const std::string& name)
     return true;
 }
 
+std::string CCFileUtils::folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool CCFileUtils::isFileExist(const std::string& filename) const
 {
     std::string path = fullPathForFilename(filename.c_str());

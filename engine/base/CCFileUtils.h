@@ -19,6 +19,8 @@ public:
     // A file name read from inside a data file stays in that file's folder: it is not empty,
     // not absolute, and has no ".." component.
     static bool isNameInsideFolder(const std::string& name);
+    // The folder part of a path with its trailing '/'; empty for a bare name.
+    static std::string folderOf(const std::string& path);
     // A readable regular file exists; quiet, since loaders probe names.
     bool isFileExist(const std::string& filename) const;
     // A new[] buffer the caller deletes with delete[], or null with *size = 0.

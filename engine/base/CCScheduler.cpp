@@ -94,7 +94,12 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
         m_pendingUpdates.push_back(entry);
         return;
     }
-    auto at = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
+    insertUpdate(entry);
+}
+
+void CCScheduler::insertUpdate(const UpdateEntry& entry)
+{
+    auto at = std::upper_bound(m_updates.begin(), m_updates.end(), entry.priority,
                                [](int p, const UpdateEntry& e) { return p < e.priority; });
     m_updates.insert(at, entry);
 }
@@ -313,9 +318,7 @@ void CCScheduler::update(float dt)
             std::vector<UpdateEntry> pending;
             pending.swap(m_pendingUpdates);
             for (const UpdateEntry& e : pending) {
-                auto at = std::upper_bound(m_updates.begin(), m_updates.end(), e.priority,
-                                           [](int p, const UpdateEntry& x) { return p < x.priority; });
-                m_updates.insert(at, e);
+                insertUpdate(e);
             }
         }
     }

@@ -66,6 +66,8 @@ private:
     const TimerTarget* findTimerTarget(const CCObject* target) const;
     UpdateEntry* findUpdate(const CCObject* target);
     const UpdateEntry* findUpdate(const CCObject* target) const;
+    // After the entries of lower or equal priority.
+    void insertUpdate(const UpdateEntry& entry);
     void purgeRemoved();
 
     std::vector<UpdateEntry> m_updates;

@@ -29,23 +29,20 @@ bool CCTouchDispatcher::hasDelegate(CCTouchDelegate* delegate) const
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int priority, bool swallows)
 {
-    if (!delegate) {
-        return;
-    }
-    Handler h{delegate, priority, swallows, true, ++m_serial, {}};
-    if (m_locked) {
-        m_changes.push_back(Change{true, h});
-    } else {
-        insert(h);
-    }
+    add(delegate, priority, swallows, true);
 }
 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int priority)
 {
+    add(delegate, priority, false, false);
+}
+
+void CCTouchDispatcher::add(CCTouchDelegate* delegate, int priority, bool swallows, bool targeted)
+{
     if (!delegate) {
         return;
     }
-    Handler h{delegate, priority, false, false, ++m_serial, {}};
+    Handler h{delegate, priority, swallows, targeted, ++m_serial, {}};
     if (m_locked) {
         m_changes.push_back(Change{true, h});
     } else {

@@ -45,6 +45,7 @@ private:
         Handler handler;
     };
 
+    void add(CCTouchDelegate* delegate, int priority, bool swallows, bool targeted);
     void touches(CCSet* touches, CCEvent* event, Phase phase);
     void applyChanges();
     // Removed during the current dispatch: it gets nothing more.

@@ -130,8 +130,7 @@ bool CCBMFontConfiguration::initWithFNTfile(const char* fntFile)
         debugLog("[CCLabelBMFont] binary fonts are not supported: %s", path.c_str());
         return false;
     }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder = CCFileUtils::folderOf(path);
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {

@@ -64,8 +64,6 @@ public:
     virtual void setZOrder(int z);
     // Sorting always uses the stored z, whatever an override answers here.
     virtual int getZOrder() const { return m_nZOrder; }
-    int storedZOrder() const { return m_nZOrder; }
-    unsigned int orderOfArrival() const { return m_uOrderOfArrival; }
     virtual void setVertexZ(float z) { m_fVertexZ = z; }
     float getVertexZ() const { return m_fVertexZ; }
     virtual void setPosition(const CCPoint& position);
@@ -159,7 +157,6 @@ public:
     void update(float) override {}
 
 protected:
-    void childrenAlloc() {}
     void detachChild(CCNode* child, unsigned int index, bool cleanup);
     void insertChild(CCNode* child, int z);
     void markTransformDirty() { m_bTransformDirty = true; m_bInverseDirty = true; }

@@ -16,12 +16,6 @@ CCSpriteFrameCache*& frameCacheInstance()
     return instance;
 }
 
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string withPngExtension(const std::string& path)
 {
     size_t dot = path.rfind('.');
@@ -79,7 +73,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
                 debugLog("[CCSpriteFrameCache] refused the texture %s of %s", name->getCString(), plist);
                 return;
             }
-            texturePath = folderOf(plist) + name->m_sString;
+            texturePath = CCFileUtils::folderOf(plist) + name->m_sString;
         }
     }
     if (texturePath.empty()) {
