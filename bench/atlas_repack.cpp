@@ -1,10 +1,10 @@
 // Repacking an atlas after a sprite model is removed: the work the player does per removal.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include "model/QXModelAtlas.h"
+#include "model/resources/QXModelAtlas.h"
 #include "model/QXModelController.h"
-#include "model/QXModelSprite.h"
-#include "model/QXPAttributeFloat.h"
+#include "model/resources/QXModelSprite.h"
+#include "model/attributes/QXPAttributeFloat.h"
 
 static void BM_AtlasRepack(benchmark::State& state)
 {

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "cocos2d.h"
-#include "model/QXAttributeTable.h"
-#include "model/QXModelCompound.h"
+#include "model/attributes/QXAttributeTable.h"
+#include "model/flow/QXModelCompound.h"
 #include "model/QXModelController.h"
 
 USING_NS_CC;

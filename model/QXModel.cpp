@@ -1,11 +1,11 @@
 #include "model/QXModel.h"
 
 #include <algorithm>
-#include "model/QXAttributeTable.h"
+#include "model/attributes/QXAttributeTable.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
-#include "model/QXPAttributeGroup.h"
-#include "model/QXPAttributeString.h"
+#include "model/attributes/QXPAttributeGroup.h"
+#include "model/attributes/QXPAttributeString.h"
 
 USING_NS_CC;
 

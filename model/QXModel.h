@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include "cocos2d.h"
-#include "model/QXPAttribute.h"
+#include "model/attributes/QXPAttribute.h"
 
 class QXPAttributeGroup;
 class QXPAttributeString;

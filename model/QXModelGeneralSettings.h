@@ -1,5 +1,5 @@
 #pragma once
-#include "model/QXAttributeTable.h"
+#include "model/attributes/QXAttributeTable.h"
 #include "model/QXModel.h"
 
 // A game's global settings: texts, default gameplay tunables, the ten key bindings, orientation

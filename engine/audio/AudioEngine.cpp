@@ -9,8 +9,8 @@
 #include "audio/CCAudioDevice.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCClock.h"
-#include "base/CCDirector.h"
-#include "base/CCEngineReset.h"
+#include "director/CCDirector.h"
+#include "director/CCEngineReset.h"
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 

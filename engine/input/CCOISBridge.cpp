@@ -4,7 +4,7 @@
 #include <SDL_keyboard.h>
 #include <string>
 #include "base/DebugLog.h"
-#include "base/CCEngineReset.h"
+#include "director/CCEngineReset.h"
 #include "input/CCX11Probe.h"
 #include "platform/CCEGLView.h"
 

@@ -1,6 +1,6 @@
 #include "input/CCTouch.h"
 
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 
 NS_CC_BEGIN
 

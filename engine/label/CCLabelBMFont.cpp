@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
-#include "base/CCEngineReset.h"
+#include "director/CCEngineReset.h"
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 #include "render/CCTextureCache.h"

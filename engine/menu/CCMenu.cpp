@@ -1,7 +1,7 @@
 #include "menu/CCMenu.h"
 
 #include <cstdarg>
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
 

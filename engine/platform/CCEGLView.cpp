@@ -1,13 +1,13 @@
 #include "platform/CCEGLView.h"
 
 #include <algorithm>
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 #include "base/CCSet.h"
 #include "base/DebugLog.h"
 #include "input/CCKeypadDispatcher.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
-#include "platform/CCApplication.h"
+#include "director/CCApplication.h"
 #include "platform/CCHeadlessViewBackend.h"
 
 NS_CC_BEGIN

@@ -1,6 +1,6 @@
 #include "scene/CCLayer.h"
 
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 #include "input/CCTouchDispatcher.h"
 #include "render/CCDrawingPrimitives.h"
 #include "scene/CCScene.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 #include "base/CCScheduler.h"
 #include "base/DebugLog.h"
 #include "base/ccMacros.h"

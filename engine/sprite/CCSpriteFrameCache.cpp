@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include "base/CCDictionary.h"
-#include "base/CCEngineReset.h"
+#include "director/CCEngineReset.h"
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
 #include "render/CCTextureCache.h"

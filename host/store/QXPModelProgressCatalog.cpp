@@ -8,8 +8,8 @@
 #include "model/QXModel.h"
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
-#include "model/QXModelScreen.h"
-#include "model/QXPAttributeEnum.h"
+#include "model/flow/QXModelScreen.h"
+#include "model/attributes/QXPAttributeEnum.h"
 #include "model/catalog/QXModelObjectButtonKinds.h"
 
 namespace {

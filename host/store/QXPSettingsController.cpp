@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/CCClock.h"
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 #include "base/CCScheduler.h"
 #include "base/CCString.h"
 #include "base/DebugLog.h"
@@ -15,7 +15,7 @@
 #include "host/store/QXPScoreRecord.h"
 #include "model/QXModelGeneralSettings.h"
 #include "model/QXModelServices.h"
-#include "model/QXModelSound.h"
+#include "model/resources/QXModelSound.h"
 #include "platform/CCUserDefault.h"
 
 USING_NS_CC;

@@ -2,15 +2,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include "model/QXModelAnimation.h"
+#include "model/resources/QXModelAnimation.h"
 #include "model/QXModelController.h"
-#include "model/QXModelPolygon.h"
-#include "model/QXModelSound.h"
-#include "model/QXModelSpriteContainer.h"
-#include "model/QXPAttributeAnimation.h"
-#include "model/QXPAttributeShape.h"
-#include "model/QXPAttributeSound.h"
-#include "model/QXPAttributeSprite.h"
+#include "model/resources/QXModelPolygon.h"
+#include "model/resources/QXModelSound.h"
+#include "model/resources/QXModelSpriteContainer.h"
+#include "model/attributes/QXPAttributeAnimation.h"
+#include "model/attributes/QXPAttributeShape.h"
+#include "model/attributes/QXPAttributeSound.h"
+#include "model/attributes/QXPAttributeSprite.h"
 
 QXModelAnimation* qxAnimationIn(QXPAttribute* attribute)
 {

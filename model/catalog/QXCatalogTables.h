@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include <type_traits>
-#include "model/QXAttributeTable.h"
-#include "model/QXModelCompound.h"
+#include "model/attributes/QXAttributeTable.h"
+#include "model/flow/QXModelCompound.h"
 #include "model/QXModelController.h"
 
 class QXModel;

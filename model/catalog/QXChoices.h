@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "model/QXPAttributeEnum.h"
+#include "model/attributes/QXPAttributeEnum.h"
 
 class QXModel;
 

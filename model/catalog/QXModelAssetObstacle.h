@@ -1,5 +1,5 @@
 #pragma once
-#include "model/QXModelAsset.h"
+#include "model/flow/QXModelAsset.h"
 #include "model/catalog/QXCatalogTables.h"
 
 class QXModelAnimation;

@@ -1,11 +1,11 @@
 #include "model/catalog/QXModelComponents.h"
 #include <set>
 #include "model/QXDataAccess.h"
-#include "model/QXModelAnimation.h"
-#include "model/QXModelPolygon.h"
+#include "model/resources/QXModelAnimation.h"
+#include "model/resources/QXModelPolygon.h"
 #include "model/QXModelController.h"
-#include "model/QXPAttributeAnimation.h"
-#include "model/QXPAttributeShape.h"
+#include "model/attributes/QXPAttributeAnimation.h"
+#include "model/attributes/QXPAttributeShape.h"
 #include "model/catalog/QXModelObjectButton.h"
 
 USING_NS_CC;

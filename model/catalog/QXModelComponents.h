@@ -2,7 +2,7 @@
 // The component models: small models that assets, units and scenes list as "components".
 // Health, IsoJump, Motor, Move, RotationMapper and Slide get runtime components; the others are
 // read directly by the code that owns the setting.
-#include "model/QXModelComponent.h"
+#include "model/flow/QXModelComponent.h"
 #include "model/catalog/QXCatalogTables.h"
 
 class QXModelAnimation;

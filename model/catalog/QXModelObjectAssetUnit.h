@@ -1,5 +1,5 @@
 #pragma once
-#include "model/QXModelObjectAsset.h"
+#include "model/flow/QXModelObjectAsset.h"
 #include "model/catalog/QXCatalogTables.h"
 
 class QXModelAnimation;

@@ -3,12 +3,12 @@
 #include <map>
 #include <vector>
 #include "model/QXModelController.h"
-#include "model/QXModelScreen.h"
-#include "model/QXModelSpriteContainer.h"
-#include "model/QXNode.h"
-#include "model/QXPAttributeAction.h"
-#include "model/QXPAttributeSound.h"
-#include "model/QXPAttributeSprite.h"
+#include "model/flow/QXModelScreen.h"
+#include "model/resources/QXModelSpriteContainer.h"
+#include "model/flow/QXNode.h"
+#include "model/attributes/QXPAttributeAction.h"
+#include "model/attributes/QXPAttributeSound.h"
+#include "model/attributes/QXPAttributeSprite.h"
 #include "model/catalog/QXChoices.h"
 
 USING_NS_CC;

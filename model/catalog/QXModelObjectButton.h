@@ -1,8 +1,8 @@
 #pragma once
 #include <map>
 #include <string>
-#include "model/QXAttributeTable.h"
-#include "model/QXModelObject.h"
+#include "model/attributes/QXAttributeTable.h"
+#include "model/flow/QXModelObject.h"
 #include "model/catalog/QXCatalogTables.h"
 
 class QXModelSound;

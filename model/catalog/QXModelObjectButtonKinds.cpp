@@ -2,11 +2,11 @@
 
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
-#include "model/QXModelLevelSection.h"
-#include "model/QXModelScreen.h"
-#include "model/QXNode.h"
-#include "model/QXPAttributeSound.h"
-#include "model/QXPAttributeSprite.h"
+#include "model/flow/QXModelLevelSection.h"
+#include "model/flow/QXModelScreen.h"
+#include "model/flow/QXNode.h"
+#include "model/attributes/QXPAttributeSound.h"
+#include "model/attributes/QXPAttributeSprite.h"
 #include "model/catalog/QXChoices.h"
 #include "model/catalog/QXModelObjectUnlocker.h"
 

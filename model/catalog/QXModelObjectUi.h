@@ -3,8 +3,8 @@
 // asset objects: text label, character selector, event observer, object group, instance,
 // loading bar, swipe control, manipulator, accelerometer and parallax background.
 #include <initializer_list>
-#include "model/QXAttributeTable.h"
-#include "model/QXModelObject.h"
+#include "model/attributes/QXAttributeTable.h"
+#include "model/flow/QXModelObject.h"
 #include "model/catalog/QXCatalogTables.h"
 
 namespace cocos2d {

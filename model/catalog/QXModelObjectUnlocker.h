@@ -1,6 +1,6 @@
 #pragma once
-#include "model/QXAttributeTable.h"
-#include "model/QXModelObject.h"
+#include "model/attributes/QXAttributeTable.h"
+#include "model/flow/QXModelObject.h"
 #include "model/catalog/QXCatalogTables.h"
 
 // An invisible object of a UI screen that unlocks, each time its screen is built, a character

@@ -1,8 +1,8 @@
 #include "model/catalog/QXModelPlacedAssets.h"
 #include <cstring>
 #include "model/QXDataAccess.h"
-#include "model/QXModelPolygon.h"
-#include "model/QXPAttributeParticlesEmitters.h"
+#include "model/resources/QXModelPolygon.h"
+#include "model/attributes/QXPAttributeParticlesEmitters.h"
 #include "model/catalog/QXModelAssetCharacter.h"
 #include "model/catalog/QXModelAssetPowerup.h"
 

@@ -3,9 +3,9 @@
 // value from their asset; the effect and trigger objects, which carry their own attributes and
 // collision shape; particle systems with their emitters; and paths.
 #include <vector>
-#include "model/QXModelObjectAsset.h"
-#include "model/QXPAttributeColor.h"
-#include "model/QXPAttributeGradient.h"
+#include "model/flow/QXModelObjectAsset.h"
+#include "model/attributes/QXPAttributeColor.h"
+#include "model/attributes/QXPAttributeGradient.h"
 #include "model/catalog/QXCatalogTables.h"
 
 class QXModelAnimation;

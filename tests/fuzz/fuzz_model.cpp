@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "cocos2d.h"
-#include "model/QXAnimationCurve.h"
+#include "model/attributes/QXAnimationCurve.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
 

@@ -6,8 +6,8 @@
 #include "cocos2d.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
-#include "model/QXModelPolygon.h"
-#include "model/QXPAttributeShape.h"
+#include "model/resources/QXModelPolygon.h"
+#include "model/attributes/QXPAttributeShape.h"
 
 USING_NS_CC;
 

@@ -7,12 +7,12 @@
 #include "model/QXModel.h"
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
-#include "model/QXModelScreen.h"
+#include "model/flow/QXModelScreen.h"
 #include "model/catalog/QXModelObjectButton.h"
 #include "model/catalog/QXModelObjectButtonKinds.h"
-#include "model/QXPAttributeEnum.h"
-#include "model/QXPAttributeFloat.h"
-#include "model/QXPAttributeString.h"
+#include "model/attributes/QXPAttributeEnum.h"
+#include "model/attributes/QXPAttributeFloat.h"
+#include "model/attributes/QXPAttributeString.h"
 
 USING_NS_CC;
 

@@ -7,7 +7,7 @@
 
 #include "cocos2d.h"
 #include "base/CCClock.h"
-#include "base/CCDirector.h"
+#include "director/CCDirector.h"
 #include "base/CCScheduler.h"
 #include "host/store/QXPCheckpointRecord.h"
 #include "host/store/QXPLockStates.h"

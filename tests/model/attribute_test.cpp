@@ -1,8 +1,8 @@
 // Attribute base, factory and the value kinds: what each writes and reads.
 #include <cstdlib>
 #include "model_test_util.h"
-#include "model/QXPAttributeGradient.h"
-#include "model/QXPAttributeGroup.h"
+#include "model/attributes/QXPAttributeGradient.h"
+#include "model/attributes/QXPAttributeGroup.h"
 
 USING_NS_CC;
 using namespace qxtest;

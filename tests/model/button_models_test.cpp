@@ -2,13 +2,13 @@
 // and touch rules, and the button kinds' own rules.
 #include <climits>
 #include "catalog_ui_support.h"
-#include "model/QXModelLevelSection.h"
-#include "model/QXModelScreen.h"
-#include "model/QXNode.h"
-#include "model/QXPAttributeAction.h"
-#include "model/QXPAttributeBoolean.h"
-#include "model/QXPAttributeEnum.h"
-#include "model/QXPAttributeFloat.h"
+#include "model/flow/QXModelLevelSection.h"
+#include "model/flow/QXModelScreen.h"
+#include "model/flow/QXNode.h"
+#include "model/attributes/QXPAttributeAction.h"
+#include "model/attributes/QXPAttributeBoolean.h"
+#include "model/attributes/QXPAttributeEnum.h"
+#include "model/attributes/QXPAttributeFloat.h"
 #include "model/catalog/QXModelObjectButtonKinds.h"
 
 USING_NS_CC;

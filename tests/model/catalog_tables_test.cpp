@@ -3,9 +3,9 @@
 // model starts with.
 #include <cstdio>
 #include "model_test_util.h"
-#include "model/QXPAttributeAnimation.h"
-#include "model/QXPAttributeColor.h"
-#include "model/QXPAttributeGroup.h"
+#include "model/attributes/QXPAttributeAnimation.h"
+#include "model/attributes/QXPAttributeColor.h"
+#include "model/attributes/QXPAttributeGroup.h"
 
 using namespace qxtest;
 

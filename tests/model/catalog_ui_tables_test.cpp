@@ -3,12 +3,12 @@
 // and that each value kind reads its key from an entry and writes it back.
 #include <cstdio>
 #include "catalog_ui_support.h"
-#include "model/QXPAttributeBoolean.h"
-#include "model/QXPAttributeEnum.h"
-#include "model/QXPAttributeFloat.h"
-#include "model/QXPAttributeKey.h"
-#include "model/QXPAttributePoint.h"
-#include "model/QXPAttributeString.h"
+#include "model/attributes/QXPAttributeBoolean.h"
+#include "model/attributes/QXPAttributeEnum.h"
+#include "model/attributes/QXPAttributeFloat.h"
+#include "model/attributes/QXPAttributeKey.h"
+#include "model/attributes/QXPAttributePoint.h"
+#include "model/attributes/QXPAttributeString.h"
 
 USING_NS_CC;
 using namespace qxuitest;

@@ -1,7 +1,7 @@
 // Model registry: class table, registration by id and class, ids, clean and the refresh switch.
 #include "model_test_util.h"
 #include "model/QXModelGeneralSettings.h"
-#include "model/QXPAttributeParticlesEmitters.h"
+#include "model/attributes/QXPAttributeParticlesEmitters.h"
 
 USING_NS_CC;
 using namespace qxtest;

@@ -1,9 +1,9 @@
 #include "resource_test_support.h"
-#include "model/QXModelFont.h"
-#include "model/QXModelSound.h"
-#include "model/QXPAttributeColor.h"
-#include "model/QXPAttributeFloat.h"
-#include "model/QXPAttributeString.h"
+#include "model/resources/QXModelFont.h"
+#include "model/resources/QXModelSound.h"
+#include "model/attributes/QXPAttributeColor.h"
+#include "model/attributes/QXPAttributeFloat.h"
+#include "model/attributes/QXPAttributeString.h"
 
 USING_NS_CC;
 

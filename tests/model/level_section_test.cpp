@@ -1,8 +1,8 @@
 #include "resource_test_support.h"
-#include "model/QXModelLevelSection.h"
-#include "model/QXModelLinker.h"
-#include "model/QXModelObject.h"
-#include "model/QXPAttributeFloat.h"
+#include "model/flow/QXModelLevelSection.h"
+#include "model/flow/QXModelLinker.h"
+#include "model/flow/QXModelObject.h"
+#include "model/attributes/QXPAttributeFloat.h"
 
 USING_NS_CC;
 

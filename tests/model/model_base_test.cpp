@@ -1,6 +1,6 @@
 // Model base, compounds and components.
 #include "model_test_util.h"
-#include "model/QXPAttributeGroup.h"
+#include "model/attributes/QXPAttributeGroup.h"
 
 USING_NS_CC;
 using namespace qxtest;

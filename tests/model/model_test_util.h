@@ -7,10 +7,10 @@
 #include <vector>
 #include <unistd.h>
 #include "cocos2d.h"
-#include "model/QXAttributeTable.h"
+#include "model/attributes/QXAttributeTable.h"
 #include "model/QXDataAccess.h"
-#include "model/QXModelComponent.h"
-#include "model/QXModelCompound.h"
+#include "model/flow/QXModelComponent.h"
+#include "model/flow/QXModelCompound.h"
 #include "model/QXModelController.h"
 
 namespace qxtest {

@@ -1,12 +1,12 @@
 #include "resource_test_support.h"
-#include "model/QXModelAsset.h"
-#include "model/QXModelObject.h"
-#include "model/QXModelObjectAsset.h"
-#include "model/QXModelPolygon.h"
-#include "model/QXPAttributeAsset.h"
-#include "model/QXPAttributeFloat.h"
-#include "model/QXPAttributePoint.h"
-#include "model/QXPAttributeShape.h"
+#include "model/flow/QXModelAsset.h"
+#include "model/flow/QXModelObject.h"
+#include "model/flow/QXModelObjectAsset.h"
+#include "model/resources/QXModelPolygon.h"
+#include "model/attributes/QXPAttributeAsset.h"
+#include "model/attributes/QXPAttributeFloat.h"
+#include "model/attributes/QXPAttributePoint.h"
+#include "model/attributes/QXPAttributeShape.h"
 
 USING_NS_CC;
 

@@ -2,9 +2,9 @@
 // component models.
 #include "catalog_model_test.h"
 #include "model/QXModelGeneralSettings.h"
-#include "model/QXModelPolygon.h"
-#include "model/QXPAttributeColor.h"
-#include "model/QXPAttributeParticlesEmitters.h"
+#include "model/resources/QXModelPolygon.h"
+#include "model/attributes/QXPAttributeColor.h"
+#include "model/attributes/QXPAttributeParticlesEmitters.h"
 #include "model/catalog/QXModelAssetCharacter.h"
 #include "model/catalog/QXModelAssetPowerup.h"
 #include "model/catalog/QXModelComponents.h"

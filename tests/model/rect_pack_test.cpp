@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "model/QXRectPackNode.h"
+#include "model/resources/QXRectPackNode.h"
 
 USING_NS_CC;
 

@@ -1,13 +1,13 @@
 // Screen and scene models, and the screen-flow nodes that link them.
 #include "catalog_ui_support.h"
-#include "model/QXModelComponent.h"
+#include "model/flow/QXModelComponent.h"
 #include "model/QXModelGeneralSettings.h"
-#include "model/QXModelLevelSection.h"
-#include "model/QXModelScreen.h"
+#include "model/flow/QXModelLevelSection.h"
+#include "model/flow/QXModelScreen.h"
 #include "model/QXModelServices.h"
-#include "model/QXNode.h"
-#include "model/QXPAttributeAction.h"
-#include "model/QXPAttributeFloat.h"
+#include "model/flow/QXNode.h"
+#include "model/attributes/QXPAttributeAction.h"
+#include "model/attributes/QXPAttributeFloat.h"
 #include "model/catalog/QXModelObjectButton.h"
 
 USING_NS_CC;

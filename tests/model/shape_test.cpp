@@ -2,7 +2,7 @@
 #include <limits>
 #include <memory>
 #include "resource_test_support.h"
-#include "model/QXModelPolygon.h"
+#include "model/resources/QXModelPolygon.h"
 
 USING_NS_CC;
 

@@ -1,10 +1,10 @@
 #include "resource_test_support.h"
-#include "model/QXModelAnimation.h"
-#include "model/QXModelAtlas.h"
-#include "model/QXModelObject.h"
-#include "model/QXModelSprite.h"
-#include "model/QXModelSpriteContainer.h"
-#include "model/QXPAttributeFloat.h"
+#include "model/resources/QXModelAnimation.h"
+#include "model/resources/QXModelAtlas.h"
+#include "model/flow/QXModelObject.h"
+#include "model/resources/QXModelSprite.h"
+#include "model/resources/QXModelSpriteContainer.h"
+#include "model/attributes/QXPAttributeFloat.h"
 
 USING_NS_CC;
 
