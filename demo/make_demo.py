@@ -842,10 +842,10 @@ hd_power = ui('QXModelObjectButtonPowerup', 'Star Power', 810, 90, 5, image=ICON
               Label_Offset=P(20, -20))
 hd_stick = place('QXModelObjectManipulator', 'Joystick', 130, 110, 5, Sensitivity=F(1.2),
                  Control_Style=E('kControlStyleRelative'))
-hd_swipe = place('QXModelObjectSwipeControl', 'Swipe Area', 568, 320, 0, Scale=P(8, 4))
-hd_tilt = place('QXModelObjectAccelerometer', 'Tilt', 568, 320, 0, Control_Type=E('kControlTypeMove'),
+hd_swipe = place('QXModelObjectSwipeControl', 'Swipe Area', 568, 320, 1, Scale=P(8, 4))
+hd_tilt = place('QXModelObjectAccelerometer', 'Tilt', 568, 320, 1, Control_Type=E('kControlTypeMove'),
                 Active_Axes=E('kActiveAxeX'), Sensitivity=F(0.8))
-hd_watch = place('QXModelObjectEventObserver', 'Game Over Watch', 0, 0, 0, Event_Type=E('kGameOver'),
+hd_watch = place('QXModelObjectEventObserver', 'Game Over Watch', 0, 0, 1, Event_Type=E('kGameOver'),
                  Pause_Current_World=B(True))
 scr_hud = screen('World Overlay', 'Hud', [backdrop('Hud'), hd_pause, hd_score, hd_coins, hd_jump, hd_boost, hd_power, hd_stick,
                                           hd_swipe, hd_tilt, hd_watch], openFrames='0', closeFrames='0')
@@ -865,7 +865,7 @@ go_score = label('Final Score', 568, 440, 'kScoreVector', World=E('kCurrentWorld
                  Amount=E('kScoreCurrent'), Alignment=E('kCCTextAlignmentCenter'))
 go_again = nav('Play Again', 'AGAIN', 568, 300)
 go_menu = nav('Main Menu', 'MENU', 568, 230)
-go_unlock = place('QXModelObjectUnlocker', 'Open Bonus', 0, 0, 0, Unlock_Type=E('kButtonUnlock'),
+go_unlock = place('QXModelObjectUnlocker', 'Open Bonus', 0, 0, 1, Unlock_Type=E('kButtonUnlock'),
                   Object=E('Bonus Stage'))
 scr_over = screen('Game Over', 'Game Over', [backdrop('Game Over'), go_title, go_score, go_again, go_menu, go_unlock])
 
