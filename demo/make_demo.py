@@ -413,7 +413,7 @@ PICKUPS = {k: container('Pickup ' + k, round_icon(col, g, size=28)) for k, col, 
 pic_backdrop = {k: container('Backdrop ' + k, flat(rgb)) for k, rgb in BACKDROPS.items()}
 BUTTONS = {}
 for label in ('PLAY', 'HEROES', 'BONUS', 'RESUME', 'RESTART', 'MENU', 'AGAIN', 'BACK', 'MORE', 'LIKE',
-              'BUY 3', 'UNLOCK'):
+              'BUY 3', 'UNLOCK', 'EXIT'):
     BUTTONS[label] = (container('Button ' + label, button(label)),
                       container('Button ' + label + ' Pressed', button(label, True)))
 pic_locked_bonus = container('Button BONUS Locked', button('LOCKED'))
@@ -450,10 +450,12 @@ for key, pic, looped in (('hero idle', pic_hero_idle, True), ('hero shoot', pic_
     anim[key] = animation(key.title(), pic, looped)
 
 # --- components and assets -------------------------------------------------------------------
+# Hopper walks upright and does not bounce on landing, so that holding a move key keeps it on
+# the ground (the first section's scripted run depends on it).
 hero_settings = Model('QXModelComponentCharacterGameplaySettings', 'Hopper Tuning').set(
-    Max_Speed=P(24, 0), Bounce_Force=P(0, 40), Jump_Force=P(0, 18), Jump_Counter=F(2),
+    Max_Speed=P(24, 0), Bounce_Force=P(0, 0), Jump_Force=P(0, 18), Jump_Counter=F(2),
     Left_Lean_Force=F(4), Right_Lean_Force=F(4), Air_Drag=P(1, 1), Forced_Movement=B(False),
-    Image_Direction=B(True))
+    Fixed_Rotation=B(True), Image_Direction=B(True))
 hero_icon = Model('QXModelComponentCharacterIcon', 'Hopper Icons').link(
     'Regular Icon', REF(anim['hero icon'])).link('Locked Icon', REF(anim['hero icon locked'])).link(
     'Selected Icon', REF(anim['hero icon selected']))
@@ -802,6 +804,7 @@ mn_bonus = ui('QXModelObjectLockButton', 'Bonus Stage', 568, 190, image=BUTTONS[
               Price=F(100), Destination=E('kSceneDestination'), World=E(str(world.id)),
               Scene=E(str(sec_bridge.id)), Auto_Follow=B(True))
 mn_bonus.link('Locked Image', REF(pic_locked_bonus)).link('Locked Image Selected', REF(pic_locked_bonus))
+mn_exit = nav('Exit', 'EXIT', 568, 120, 'kExitButton')
 mn_sound = ui('QXModelObjectButtonSoundControl', 'Sound', 1070, 580, image=ICONS['Sound On'],
               pressed=ICONS['Sound Off'], Action=E('kMuteAllSound'))
 mn_more = nav('More Games', 'MORE', 110, 50, cls='QXModelObjectButtonUrl', URL=S('https://example.org/games'))
@@ -809,7 +812,7 @@ mn_like = nav('Like Us', 'LIKE', 290, 50, cls='QXModelObjectButtonFacebook', Fac
               Facebook_ID=S('skyhopper'))
 mn_best = label('Best Score', 960, 50, 'kScoreVector', World=E('kGlobal'), Score_Type=E('kScorePoints'),
                 Amount=E('kScoreBest'), Alignment=E('kCCTextAlignmentRight'))
-scr_menu = screen('Main Menu', 'Menu', [backdrop('Menu'), mn_title, mn_play, mn_heroes, mn_bonus, mn_sound, mn_more, mn_like, mn_best],
+scr_menu = screen('Main Menu', 'Menu', [backdrop('Menu'), mn_title, mn_play, mn_heroes, mn_bonus, mn_exit, mn_sound, mn_more, mn_like, mn_best],
                   music=snd_music, loopIdleAnimation='1')
 
 # Hero selection and the store.

@@ -413,6 +413,7 @@ const Kind kKinds[] = {
     {"a swipe area", Where::Menu, "QXModelObjectSwipeControl", "", "", 1},
     {"a joystick", Where::Menu, "QXModelObjectManipulator", "", "", 1},
     {"a sound switch", Where::Menu, "QXModelObjectButtonSoundControl", "", "", 1},
+    {"an exit button", Where::Menu, "QXModelObjectButton", "Action", "kExitButton", 1},
 };
 
 void addWithParts(std::set<QXModel*>& into, QXModel* model)
@@ -585,6 +586,16 @@ TEST_F(DemoData, FirstSectionIsAStraightWalkThroughCoinsAndACheckpointIntoAGuard
         }
     }
     ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->character(), nullptr);
+    // It walks: steered by the keys alone, upright, without bouncing on landing.
+    auto* tuning = static_cast<QXModelComponentCharacterGameplaySettings*>(
+        hero->character()->componentOfClass("QXModelComponentCharacterGameplaySettings"));
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_GT(tuning->maxSpeed().x, 0.0f);
+    EXPECT_EQ(tuning->bounceForce(), CCPointZero);
+    EXPECT_FALSE(tuning->forcedMovement());
+    EXPECT_FALSE(tuning->directMovement());
+    EXPECT_TRUE(tuning->fixedRotation());
     const Box start = boxOf(hero);
     const float height = start.top - start.bottom;
     ASSERT_GT(height, 0.0f);
