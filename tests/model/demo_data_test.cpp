@@ -364,6 +364,19 @@ std::string valueText(QXPAttribute* attribute)
     }
 }
 
+// The value of the model's attribute of that name; a group header may share the name ("Action"
+// of buttons), so groups are passed over.
+std::string namedValue(QXModel* model, const std::string& name)
+{
+    for (int i = 0; i < model->attributeCount(); ++i) {
+        QXPAttribute* attribute = model->attributeAt(i);
+        if (attribute->nameRef() == name && attribute->typeCode() != kQXAttrGroup) {
+            return valueText(attribute);
+        }
+    }
+    return "";
+}
+
 enum class Where { World, Menu, Anywhere };
 
 struct Kind {
@@ -480,7 +493,7 @@ TEST_F(DemoData, HoldsEveryKindOfTheRuntime)
             if ((kind.where == Where::World && !world.count(m)) || (kind.where == Where::Menu && !menus.count(m))) {
                 continue;
             }
-            if (*kind.attribute == '\0' || valueText(m->attributeNamed(kind.attribute)) == kind.value) {
+            if (*kind.attribute == '\0' || namedValue(m, kind.attribute) == kind.value) {
                 ++found;
             }
         }
@@ -504,7 +517,7 @@ TEST_F(DemoData, GeneralSettingsBindTheTenKeys)
     QXModel* settings = QXModelGeneralSettings::sharedInstance();
     ASSERT_NE(settings, nullptr);
     for (const auto& key : keys) {
-        EXPECT_EQ(valueText(settings->attributeNamed(key.first)), std::to_string(key.second)) << key.first;
+        EXPECT_EQ(namedValue(settings, key.first), std::to_string(key.second)) << key.first;
     }
 }
 
