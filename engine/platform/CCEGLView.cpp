@@ -8,7 +8,7 @@
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
 #include "director/CCApplication.h"
-#include "platform/CCHeadlessViewBackend.h"
+#include "platform/headless/CCHeadlessViewBackend.h"
 
 NS_CC_BEGIN
 
