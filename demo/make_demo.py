@@ -546,8 +546,8 @@ pw_star = powerup('Star', 'kPowerupInvincibility', 'star', Duration=F(6), Reward
 pw_star.key('Appearance Chan\u0441e', F(60))   # the key holds a Cyrillic es
 pw_star.link('Start Animation', REF(anim['star aura'])).link('Start Sound', REF(snd_powerup)).link(
     'End Sound', REF(snd_click))
-pw_checkpoint = powerup('Checkpoint', 'kPowerupCheckpoint', 'checkpoint', BOX(24, 40), Show_coin_reward=B(False),
-                        Show_points_reward=B(False))
+pw_checkpoint = powerup('Checkpoint', 'kPowerupCheckpoint', 'checkpoint', BOX(24, 40),   # the flag's size
+                        Show_coin_reward=B(False), Show_points_reward=B(False))
 pw_feather = powerup('Feather', 'kPowerupGameplay', 'feather', Duration=F(5), Show_points_reward=B(False),
                      Camera_Shake=F(1))
 for key, value in (('Max Speed', P(81, 0)), ('Gravity', P(0, -15)), ('Jump Force', P(0, 60)),
@@ -645,7 +645,8 @@ m_guard = unit('Guard', obs_guard, GUARD_X, GROUND_TOP + 16, 'kEnemyObjectType',
 meadow_objects = [hopper, start_marker, m_ground, m_ledge] + m_bushes + [m_group, m_trail] + m_coins + [
     m_checkpoint, m_guard]
 
-# Bridge: a wheel on an axle, a lift on a path, a gate, a booster, an enemy and a checkpoint.
+# Bridge: a wheel on an axle, a lift on a path, a gate, a booster, an enemy, a checkpoint, a crate,
+# a one-way cloud with a bomb above it, a magnet beside the coins.
 b_platforms = [unit('Bridge %d' % i, obs_platform, x, y) for i, (x, y) in enumerate(((100, 160), (900, 160)), 1)]
 b_motor = Model('QXModelComponentMotor', 'Wheel Motor').set(Angular_Velocity=F(2, var=0.5), Event=E('kEventButton'),
                                                            Linear_Multiplier=P(1, 1), Angular_Multiplier=F(1.5))
@@ -669,15 +670,15 @@ b_spiky = unit('Spiky', obs_spiky, 940, 200, 'kEnemyObjectType', comps=(b_wake,)
 b_checkpoint = place('QXModelObjectAssetPowerup', 'Checkpoint', 960, 210, 2, pw_checkpoint)
 b_feather = place('QXModelObjectAssetPowerup', 'Feather', 640, 330, 2, pw_feather)
 b_coins = [coin_at(x, 300) for x in (300, 340, 380)]
-m_crate = unit('Crate', obs_crate, 120, 190, 'kPhysicsObjectType')
+b_crate = unit('Crate', obs_crate, 120, 190, 'kPhysicsObjectType')
 b_cloud = unit('Cloud', obs_cloud, 460, 260)
 b_bomb = place('QXModelObjectAssetPowerup', 'Bomb', 460, 292, 2, pw_bomb)
 b_magnet = place('QXModelObjectAssetPowerup', 'Magnet', 250, 300, 2, pw_magnet)
-bridge_objects = b_platforms + [m_crate, b_wheel, b_axle_base, b_lift, b_path, b_gate, b_boost, b_spiky,
+bridge_objects = b_platforms + [b_crate, b_wheel, b_axle_base, b_lift, b_path, b_gate, b_boost, b_spiky,
                                 b_checkpoint, b_feather, b_cloud, b_bomb, b_magnet] + b_coins
 
 # Portal cave: two portals, a pond mirror, a lantern, sparkles, a fire-ball cannon, a spring,
-# a windmill, a star and the goal.
+# a windmill, a star, a dash, the two checkpoint jumps (kept up high, off the walking line) and the goal.
 c_platforms = [unit('Cave %d' % i, obs_platform, x, y) for i, (x, y) in
                enumerate(((120, 140), (520, 140), (980, 160)), 1)]
 c_portal_in = place('QXModelObjectAssetTeleport', 'Portal In', 240, 200, 3, Group_ID=F(1), Single_Use=B(False),
@@ -714,7 +715,7 @@ c_windmill = unit('Windmill', obs_windmill, 760, 300, 'kDecorationObjectType', z
                   Angular_Velocity=F(1))
 c_star = place('QXModelObjectAssetPowerup', 'Star', 600, 260, 2, pw_star)
 c_crate_again = place('QXModelObjectInstance', 'Crate Again', 540, 190, 1)
-c_crate_again.link('reference', '%d' % m_crate.id)
+c_crate_again.link('reference', '%d' % b_crate.id)
 c_flag = place('QXModelObjectAssetFlag', 'Goal Flag', 1040, 260, 2, Start_Width=F(40), End_Width=F(30), Length=F(80),
                Wave_Height=F(10), Wave_Length=F(60)).link('Texture', REF(pic_flag))
 c_goal = place('QXModelObjectAssetScreenJump', 'Goal', 1060, 220, 0, Pause_Current_World=B(True))
@@ -724,7 +725,8 @@ c_dash = place('QXModelObjectAssetPowerup', 'Dash', 700, 200, 2, pw_dash)
 c_rewind = place('QXModelObjectAssetPowerup', 'Rewind', 120, 330, 2, pw_rewind)
 c_skip = place('QXModelObjectAssetPowerup', 'Skip Ahead', 980, 330, 2, pw_skip)
 cave_objects = c_platforms + [c_portal_in, c_portal_out, c_mirror, c_light, c_particles, c_fireball, c_spring,
-                              c_windmill, c_star, c_crate_again, c_flag, c_goal, end_marker, c_dash, c_rewind, c_skip]
+                              c_windmill, c_star, c_crate_again, c_flag, c_goal, end_marker, c_dash, c_rewind,
+                              c_skip]
 
 sec_meadow = section('Meadow', world, 0, 900, meadow_objects, init=True)
 sec_bridge = section('Bridge', world, 900, 1100, bridge_objects, linkers=(b_axle,))
@@ -812,8 +814,8 @@ mn_like = nav('Like Us', 'LIKE', 290, 50, cls='QXModelObjectButtonFacebook', Fac
               Facebook_ID=S('skyhopper'))
 mn_best = label('Best Score', 960, 50, 'kScoreVector', World=E('kGlobal'), Score_Type=E('kScorePoints'),
                 Amount=E('kScoreBest'), Alignment=E('kCCTextAlignmentRight'))
-scr_menu = screen('Main Menu', 'Menu', [backdrop('Menu'), mn_title, mn_play, mn_heroes, mn_bonus, mn_exit, mn_sound, mn_more, mn_like, mn_best],
-                  music=snd_music, loopIdleAnimation='1')
+scr_menu = screen('Main Menu', 'Menu', [backdrop('Menu'), mn_title, mn_play, mn_heroes, mn_bonus, mn_exit, mn_sound,
+                                       mn_more, mn_like, mn_best], music=snd_music, loopIdleAnimation='1')
 
 # Hero selection and the store.
 hr_title = label('Choose Text', 568, 560, text='CHOOSE YOUR HERO')
@@ -828,7 +830,8 @@ hr_buy = nav('Buy Stars', 'BUY 3', 900, 160, None, cls='QXModelObjectButtonPurch
              Price=F(50))
 hr_buy.link('Purchase Complete', REF(snd_coin))
 hr_back = nav('Back', 'BACK', 120, 580, 'kBackToButton', Back_To=E('Menu'), Keyboard_Key=K(0x01000000))  # Escape
-scr_heroes = screen('Heroes', 'Heroes', [backdrop('Heroes'), hr_title, hr_selector, hr_unlock, hr_buy, hr_back], music=snd_music)
+scr_heroes = screen('Heroes', 'Heroes', [backdrop('Heroes'), hr_title, hr_selector, hr_unlock, hr_buy, hr_back],
+                    music=snd_music)
 
 # The world's overlay: pause, score, on-screen controls, the game-over watch.
 hd_pause = ui('QXModelObjectButton', 'Pause', 1080, 590, 5, image=ICONS['Pause'], Action=E('kPauseButton'),
@@ -850,8 +853,8 @@ hd_tilt = place('QXModelObjectAccelerometer', 'Tilt', 568, 320, 1, Control_Type=
                 Active_Axes=E('kActiveAxeX'), Sensitivity=F(0.8))
 hd_watch = place('QXModelObjectEventObserver', 'Game Over Watch', 0, 0, 1, Event_Type=E('kGameOver'),
                  Pause_Current_World=B(True))
-scr_hud = screen('World Overlay', 'Hud', [backdrop('Hud'), hd_pause, hd_score, hd_coins, hd_jump, hd_boost, hd_power, hd_stick,
-                                          hd_swipe, hd_tilt, hd_watch], openFrames='0', closeFrames='0')
+scr_hud = screen('World Overlay', 'Hud', [backdrop('Hud'), hd_pause, hd_score, hd_coins, hd_jump, hd_boost, hd_power,
+                                          hd_stick, hd_swipe, hd_tilt, hd_watch], openFrames='0', closeFrames='0')
 
 # Pause.
 ps_title = label('Paused Text', 568, 500, text='PAUSED')
