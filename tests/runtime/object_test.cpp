@@ -340,3 +340,37 @@ TEST_F(ObjectBase, DestroyBodyForgetsTheBody)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectBase, NodeAndBodyFollowEachOtherInGameFieldSpace)
+{
+    QXPhysicsWorld world(b2Vec2(0.0f, 0.0f));
+    TestGameField* field = TestGameField::create();
+    field->setPosition(ccp(100, 50));
+    TestObject* holder = TestObject::create("holder");
+    holder->setPosition(ccp(200, 0));
+    holder->setRotation(90.0f); // clockwise
+    field->addChild(holder);
+    TestObject* o = TestObject::create("o");
+    o->setPosition(ccp(20, 0));
+    holder->addChild(o);
+    o->setGameFieldNode(field);
+    o->initPhysics(&world, false);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    o->giveBody(world.createBody(def));
+
+    o->placeBodyFromNode();
+    EXPECT_NEAR(o->body()->GetPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(o->body()->GetPosition().y, -1.0f, 1e-4f);
+    EXPECT_NEAR(o->body()->GetAngle(), -b2_pi / 2, 1e-4f);
+
+    world.setTransform(o->body(), b2Vec2(1.0f, 2.0f), 0.5f);
+    o->placeNodeFromBody();
+    EXPECT_NEAR(o->getPositionX(), 20.0f, 1e-4f);
+    EXPECT_NEAR(o->getPositionY(), 40.0f, 1e-4f);
+    EXPECT_NEAR(o->getRotation(), -28.64789f, 1e-3f);
+}
+
+} // namespace
