@@ -371,6 +371,7 @@ TEST_F(ObjectBase, NodeAndBodyFollowEachOtherInGameFieldSpace)
     EXPECT_NEAR(o->getPositionX(), 20.0f, 1e-4f);
     EXPECT_NEAR(o->getPositionY(), 40.0f, 1e-4f);
     EXPECT_NEAR(o->getRotation(), -28.64789f, 1e-3f);
+    drainPool(); // the objects go before their world
 }
 
 } // namespace
