@@ -341,8 +341,14 @@ TEST_F(WindowTest, OISDeliversPressesOnlyWhileGrabbing)
     };
     auto measure = [](const char* grab) {
         KeyRecorder keys;
-        int windowKeys = 0;
-        view->setKeyHook([&windowKeys](const CCKeyEvent&) { ++windowKeys; });
+        struct : CCKeyHook {
+            int keys = 0;
+            void windowKey(const CCKeyEvent&) override { ++keys; }
+            void windowFocusChanged(bool) override {}
+            void windowClosing() override {}
+        } counter;
+        int& windowKeys = counter.keys;
+        view->setKeyHook(&counter);
         OIS::ParamList params;
         params.insert(std::make_pair(std::string("WINDOW"), windowId()));
         params.insert(std::make_pair(std::string("x11_keyboard_grab"), std::string(grab)));
@@ -384,9 +390,13 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     KeyRecorder keys;
     CCOISBridge* bridge = CCOISBridge::sharedBridge();
     bridge->shutdown();
-    bridge->setListeners(&keys, nullptr);
+    CCInputListeners listeners;
+    listeners.keys = &keys;
+    listeners.keypad = [](ccKeypadMSGType type) {
+        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(type);
+    };
     ASSERT_TRUE(focus(windowId()));
-    ASSERT_TRUE(bridge->start(view->getX11WindowId()));
+    ASSERT_TRUE(bridge->start(view, listeners));
     EXPECT_TRUE(bridge->usesOIS());
     EXPECT_TRUE(bridge->hasKeyboard());
 
@@ -451,6 +461,7 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     EXPECT_EQ(keypad.back, 1);
     EXPECT_EQ(keypad.menu, 1);
     bridge->setListeners(nullptr, nullptr);
+    bridge->setKeypadShortcut(nullptr);
 }
 
 TEST_F(WindowTest, WindowModesFollowTheMonitor)
