@@ -242,7 +242,7 @@ TEST_F(WindowTest, DrawsAKnownScene)
     EXPECT_EQ(h, kHeight);
 }
 
-// Game code's raw GL: a fan in "ShaderPosition_uColor" and a textured strip in
+// Game code's own draws through the renderer: a fan in "ShaderPosition_uColor" and a textured strip in
 // "ShaderPositionTexture_uColor", both coloured by "u_color", as lights and the debug draw do.
 class RawGLNode : public CCNode {
 public:
@@ -252,11 +252,11 @@ public:
         CCGLProgram* flat = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
         flat->use();
         flat->setUniformsForBuiltins();
-        glUniform4f(glGetUniformLocation(flat->getProgram(), "u_color"), 0, 1, 1, 1);
+        ccRenderer()->uniform4f(ccRenderer()->getUniformLocation(flat->getProgram(), "u_color"), 0, 1, 1, 1);
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
         const GLfloat fan[] = {50, 250, 90, 250, 90, 290, 50, 290};
-        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, fan);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, fan);
+        ccRenderer()->drawArrays(GL_TRIANGLE_FAN, 0, 4);
 
         CCGLProgram* tinted = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
         tinted->use();
@@ -266,9 +266,9 @@ public:
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
         const GLfloat strip[] = {150, 250, 190, 250, 150, 290, 190, 290};
         const GLfloat uv[] = {0, 1, 1, 1, 0, 0, 1, 0};
-        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, strip);
-        glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, uv);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, strip);
+        ccRenderer()->vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, uv);
+        ccRenderer()->drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 };
 
