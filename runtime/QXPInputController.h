@@ -121,6 +121,10 @@ public:
     void clearMotors();
     // Box2D destroyed (or is about to destroy) the joint.
     void removeMotor(b2Joint* joint);
+    // Forgets motors whose joint Box2D destroys with its body: the scene adds it to its
+    // physics world (QXPhysicsWorld::addDestructionListener) and removes it before the
+    // controller goes. Owned by the controller.
+    b2DestructionListener* motorJointListener() { return &m_jointListener; }
     // Every motor whose joint is attached to the body.
     void removeMotorsOfBody(b2Body* body);
     size_t motorCount() const { return m_motors.size(); }
@@ -163,6 +167,15 @@ private:
         b2RevoluteJoint* joint;
         QXModelLinker* linker;
     };
+    class JointListener : public b2DestructionListener {
+    public:
+        explicit JointListener(QXPInputController* owner) : m_owner(owner) {}
+        void SayGoodbye(b2Joint* joint) override { m_owner->removeMotor(joint); }
+        void SayGoodbye(b2Fixture*) override {}
+
+    private:
+        QXPInputController* m_owner;
+    };
     template <class Effect>
     void forEachActiveCharacter(Effect effect);
     void releaseAction(int action);
@@ -179,4 +192,5 @@ private:
     unsigned m_nextSerial = 1;
     bool m_noCharacterYet = true;
     cocos2d::CCPoint m_lastCenter;
+    JointListener m_jointListener{this};
 };

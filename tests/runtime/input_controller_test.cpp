@@ -13,6 +13,7 @@
 #include "model/flow/QXModelLevelSection.h"
 #include "model/flow/QXModelLinker.h"
 #include "model/flow/QXModelObject.h"
+#include "physics/QXPhysicsWorld.h"
 #include "runtime/QXPActionSpawner.h"
 #include "runtime/QXPActionSubscriber.h"
 #include "runtime/QXPControllableCharacter.h"
@@ -341,6 +342,27 @@ TEST_F(InputControllerTest, MotorsTurnAtTheLinkersSpeedWhileHeld)
     controller->actionPressed(kActionMotorCW, nullptr); // no joint is touched
     slow->release();
     fast->release();
+}
+
+TEST_F(InputControllerTest, MotorsGoWithTheBodyBox2DDestroys)
+{
+    QXPhysicsWorld world(b2Vec2(0, -10));
+    world.addDestructionListener(controller->motorJointListener());
+    b2BodyDef def;
+    b2Body* ground = world.createBody(def);
+    def.type = b2_dynamicBody;
+    b2Body* wheel = world.createBody(def);
+    b2RevoluteJointDef joint;
+    joint.Initialize(ground, wheel, b2Vec2(0, 0));
+    auto* motor = static_cast<b2RevoluteJoint*>(world.createJoint(joint));
+    ASSERT_NE(motor, nullptr);
+    QXModelLinker* linker = new QXModelLinker();
+    controller->addMotor(motor, linker);
+    world.destroyBody(wheel);
+    EXPECT_EQ(controller->motorCount(), 0u);
+    controller->actionPressed(kActionMotorCCW, nullptr); // would touch the freed joint
+    world.removeDestructionListener(controller->motorJointListener());
+    linker->release();
 }
 
 TEST_F(InputControllerTest, GamepadButtonsAndAxes)
