@@ -4,7 +4,9 @@
 
 #include "model/attributes/QXPAttributeFloat.h"
 #include "model/catalog/QXModelAssetPowerup.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
 #include "model/catalog/QXModelObjectUnlocker.h"
+#include "model/resources/QXModelSound.h"
 
 USING_NS_CC;
 using namespace qxscreens;
@@ -341,6 +343,65 @@ TEST_F(Screen, CoinPowerupsCreditTheWholeGameAndNothingForNoModel)
     EXPECT_EQ(game->coins.best, 5);
     EXPECT_EQ(game->points.current, 20);
     EXPECT_TRUE(logged("save complete"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screen, TheLoadingScreenTakesTheMusicOfTheDataScreenOfItsKey)
+{
+    auto* loading = dynamic_cast<QXPScreen*>(flow()->currentNode()->getChildByTag(0));
+    ASSERT_NE(loading, nullptr);
+    QXModelScreen* placeholder = loading->model();
+    EXPECT_EQ(placeholder->music(), nullptr);
+
+    // The data's screen of the same key, read after the loading screen was built.
+    auto* data = static_cast<QXModelScreen*>(controller()->createModel("QXModelScreen"));
+    data->setKey(kQXPScreenStart);
+    data->setFromData(true);
+    auto* sound = static_cast<QXModelSound*>(controller()->createModel("QXModelSound"));
+    data->setMusic(sound);
+    loading->playBackgroundMusic();
+    EXPECT_EQ(placeholder->music(), sound);
+    EXPECT_EQ(QXModelSound::currentMusic(), sound);
+}
+
+TEST_F(Screen, RemovedAdsHideTheRemoveAdsButtonsOnly)
+{
+    QXModelObjectButton* removeAds = button(menu, "kNoAction", "", "QXModelObjectButtonPurchase");
+    static_cast<QXModelObjectButtonPurchase*>(removeAds)->attribute(QXModelObjectButtonPurchase::kType)->initWithDictionary(dictWith("selectedStringValue", "kPurchaseRemoveAds"));
+    QXModelObjectButton* coins = button(menu, "kNoAction", "", "QXModelObjectButtonPurchase");
+    QXModelObjectButton* plain = button(menu, "kNoAction");
+    ASSERT_EQ(static_cast<QXModelObjectButtonPurchase*>(removeAds)->purchaseType(), "kPurchaseRemoveAds");
+    show();
+    int hides = 0;
+    services().hideBanner = [&hides]() { ++hides; };
+    services().hideInterstitial = [&hides]() { ++hides; };
+    running()->onAdsRemoved();
+    EXPECT_EQ(hides, 2);
+    EXPECT_TRUE(logged("[Menu] hide ads"));
+    EXPECT_FALSE(fakeFor(removeAds)->isVisible());
+    EXPECT_TRUE(fakeFor(coins)->isVisible());
+    EXPECT_TRUE(fakeFor(plain)->isVisible());
+}
+
+TEST_F(Screen, ButtonsEnabledAndTheGameOverObserver)
+{
+    QXModelObjectButton* play = button(menu, "kNoAction");
+    QXModel* observer = child("QXModelObjectEventObserver");
+    observer->attributeNamed("Event Type")->initWithDictionary(dictWith("selectedStringValue", "kGameOver"));
+    observer->nameAttribute()->setValue("Lost");
+    QXPUiObjectFactory::registerClass("QXModelObjectEventObserver", QXPUiPlacement::kRoot,
+                                      [](QXModel*, QXPScreen*) -> CCNode* { return FakeObject::create(); });
+    auto* screen = dynamic_cast<QXPScreenUi*>(show());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->gameOverObserverName(), "Lost");
+    screen->setButtonsEnabled(false);
+    EXPECT_FALSE(screen->buttonsEnabled());
+    EXPECT_FALSE(fakeFor(play)->isEnabled());
+    screen->setButtonsEnabled(true);
+    EXPECT_TRUE(fakeFor(play)->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioEngine.h"
+#include "audio/CCAudioDevice.h"
 #include "cocos2d.h"
 #include "host/store/QXPCheckpointRecord.h"
 #include "host/store/QXPScoreRecord.h"
@@ -191,6 +193,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
         cocos2d::CCFileUtils::sharedFileUtils()->setWritablePath(m_dir.string());
+        cocos2d::experimental::AudioEngine::setDevice(new cocos2d::CCSilentAudioDevice());
         view = cocos2d::CCEGLView::createHeadless(1136, 640);
         view->setDesignResolutionSize(1136, 640, cocos2d::kResolutionNoBorder);
         director()->setOpenGLView(view);
@@ -219,6 +222,7 @@ protected:
         // Screens go before the models they point at.
         forget();
         cocos2d::ccResetEngine();
+        cocos2d::experimental::AudioEngine::setDevice(nullptr);
         controller()->clean();
         QXPUiObjectFactory::clear();
         QXPScreenFlow::setGameplaySceneBuilder(nullptr);
