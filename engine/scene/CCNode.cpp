@@ -3,7 +3,7 @@
 #include <cmath>
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
-#include "director/CCDirector.h"
+#include "base/CCEngineServices.h"
 #include "base/CCScheduler.h"
 #include "base/DebugLog.h"
 #include "base/ccMacros.h"
@@ -21,7 +21,7 @@ CCNode::CCNode()
       m_sInverse(CCAffineTransformIdentity),
       m_pChildren(new CCArray())
 {
-    CCDirector* director = CCDirector::sharedDirector();
+    CCEngineServices* director = ccEngineServices();
     m_pScheduler = director->getScheduler();
     m_pScheduler->retain();
     m_pActionManager = director->getActionManager();
