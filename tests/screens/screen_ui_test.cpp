@@ -243,7 +243,7 @@ TEST_F(ScreenUi, WindowModeResetShareAndExit)
     QXLockMap::shared().setLocked("Gate", false);
     std::string asked;
     bool answer = false;
-    services().showConfirmation = [&](const std::string& text, std::function<void(bool)> reply) {
+    services().showConfirmation = [&](const std::string&, std::function<void(bool)> reply) {
         asked = "asked";
         reply(answer);
     };
