@@ -11,6 +11,7 @@
 #include "screens/QXPScreen.h"
 #include "screens/QXPScreenUi.h"
 #include "screens/QXPSwitchStates.h"
+#include "director/CCEngineReset.h"
 
 USING_NS_CC;
 
@@ -63,6 +64,14 @@ QXPAttribute* linkOf(QXNode* node, const std::string& name)
 QXPScreenFlow* QXPScreenFlow::sharedScreenFlow()
 {
     if (!sharedFlow()) {
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            ccAddCachePurgeHook([] {
+                if (sharedFlow())
+                    sharedFlow()->releaseNode();
+            });
+        }
         sharedFlow() = new QXPScreenFlow();
         setCurrentSceneKeySource([] { return sharedFlow() ? sharedFlow()->sceneKey() : std::string(); });
         QXModelServices& services = QXModelServices::shared();

@@ -43,6 +43,9 @@ public:
     cocos2d::CCScene* currentNode();
     // The cached node as it is, without building one.
     cocos2d::CCScene* cachedNode() const { return m_node; }
+    // Lets go of the cached node. The director's end does it, so that the screens are gone
+    // before the process cleans the models they point at.
+    void releaseNode() { dropNode(); }
     // With a scene key and a node: the node's child with tag 0 as a gameplay scene; else null.
     QXPGameplayScene* currentScreenScene() const;
     // With a scene: its own UI screen; else with a node and a valid entry the node's child with

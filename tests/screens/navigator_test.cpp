@@ -209,3 +209,22 @@ TEST_F(Navigator, SceneUiRootAndCheckpointSections)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Navigator, TheDirectorsEndTakesTheScreensDownBeforeTheModelsGo)
+{
+    ASSERT_TRUE(flow()->pushUi("Load", false));
+    runCurrent();
+    QXPScreen* screen = running();
+    ASSERT_NE(screen, nullptr);
+    screen->retain();  // to watch it
+    EXPECT_GT(screen->retainCount(), 1u);
+    director()->end();
+    frame();
+    EXPECT_EQ(flow()->cachedNode(), nullptr);
+    EXPECT_EQ(screen->retainCount(), 1u);  // only the test holds it now
+    screen->release();
+}
+
+}  // namespace
