@@ -242,12 +242,39 @@ TEST_F(AppDelegate, BackgroundPausesAUnpausedSceneAndSavesAndForegroundComesBack
     app->applicationDidEnterBackground();
     EXPECT_EQ(scene->log, std::vector<std::string>{"pause"});
     EXPECT_TRUE(logged("[QXPAppDelegate] send game to pause"));
+    platform.clear();
+    scene->updateAds();  // the opening after the trip shows no interstitial
+    EXPECT_EQ(platform, std::vector<std::string>{"banner "});
     scene->paused = true;
     scene->log.clear();
     app->applicationDidEnterBackground();  // already paused: left as it is
     EXPECT_TRUE(scene->log.empty());
     app->applicationWillEnterForeground();
     EXPECT_TRUE(scene->paused);
+}
+
+}  // namespace
+
+namespace {
+
+// Minimising the window is the trip to the background; focus changes are not.
+TEST_F(AppDelegate, MinimiseAndRestoreAreBackgroundAndForeground)
+{
+    launch();
+    writeGame(70, "Menu");
+    ASSERT_GT(framesUntil("End loading XML"), 0);
+    frame();
+    QXWindowMessage message;
+    message.type = QXWindowMessage::FocusLost;
+    view->handleWindowMessage(message);
+    EXPECT_TRUE(director()->isAnimating());
+    message.type = QXWindowMessage::SizeMinimized;
+    view->handleWindowMessage(message);
+    EXPECT_FALSE(director()->isAnimating());
+    EXPECT_TRUE(logged("[QXPSettingsController] - save complete"));
+    message.type = QXWindowMessage::SizeRestored;
+    view->handleWindowMessage(message);
+    EXPECT_TRUE(director()->isAnimating());
 }
 
 }  // namespace
