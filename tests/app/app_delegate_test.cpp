@@ -244,7 +244,7 @@ TEST_F(AppDelegate, BackgroundPausesAUnpausedSceneAndSavesAndForegroundComesBack
     EXPECT_TRUE(logged("[QXPAppDelegate] send game to pause"));
     platform.clear();
     scene->updateAds();  // the opening after the trip shows no interstitial
-    EXPECT_EQ(platform, std::vector<std::string>{"banner "});
+    EXPECT_EQ(platform, std::vector<std::string>{"banner kNoAds"});
     scene->paused = true;
     scene->log.clear();
     app->applicationDidEnterBackground();  // already paused: left as it is
