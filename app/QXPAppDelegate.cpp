@@ -92,7 +92,6 @@ bool QXPAppDelegate::applicationDidFinishLaunching()
             view->setDesignResolutionSize(640, 1136, policy);
         else
             view->setDesignResolutionSize(1136, 640, policy);
-        director->setOpenGLView(view);
     }
 
     // The loading screen's models take ids above the settings' "lastIdNumber" (the settings
