@@ -71,6 +71,7 @@ public:
 protected:
     // Stores the id without telling the registry; the controller uses it to move a model.
     friend class QXModelController;
+    friend class QXModelLoader;
     void setIdDirect(unsigned int id) { m_id = id; }
 
 private:
