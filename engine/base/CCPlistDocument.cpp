@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <pugixml.hpp>
 
 #include "base/CCDictionary.h"
@@ -33,49 +34,89 @@ Element classify(const char* n)
     }
 }
 
-pugi::xml_node nodeOf(const void* p)
-{
-    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(p)));
-}
-
 const char* const kTrueText = "1";
 const char* const kFalseText = "0";
 
-// Checks what the tree reader would refuse (nesting) and logs what it would skip, in the order
-// it would meet them.
-struct Checker {
+// One walk over the parsed elements: refuses what the tree reader refused (nesting), logs what
+// it skipped in the order it met them, and keeps every value in the index, each container's
+// members linked in document order.
+struct Indexer {
     const char* origin;
+    std::vector<CCPlistNode>& nodes;
     bool failed = false;
 
-    void value(const pugi::xml_node& node, int depth)
+    // Appends the value's node (a container's members after it); false for a skipped element.
+    bool value(const pugi::xml_node& node, int depth, const char* key, size_t keyLength)
     {
         if (depth > kPlistMaxDepth) {
             debugLog("[CCDictionary] %s: nesting deeper than %d", origin, kPlistMaxDepth);
             failed = true;
-            return;
+            return false;
         }
-        switch (classify(node.name())) {
-        case Element::Dict: dict(node, depth); break;
-        case Element::Array:
-            for (pugi::xml_node child = node.first_child(); child && !failed; child = child.next_sibling()) {
-                if (child.type() == pugi::node_element) {
-                    value(child, depth + 1);
-                }
-            }
-            break;
+        Element element = classify(node.name());
+        CCPlistNode n;
+        n.key = key;
+        n.keyLength = static_cast<unsigned int>(keyLength);
+        switch (element) {
+        case Element::Dict: n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Dict); break;
+        case Element::Array: n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Array); break;
         case Element::Text:
+            n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Text);
+            n.text = node.text().get();
+            break;
         case Element::True:
-        case Element::False: break;
-        default: debugLog("[CCDictionary] %s: skipped unknown element <%s>", origin, node.name()); break;
+        case Element::False:
+            n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Text);
+            n.text = element == Element::True ? kTrueText : kFalseText;
+            break;
+        default: debugLog("[CCDictionary] %s: skipped unknown element <%s>", origin, node.name()); return false;
         }
+        size_t at = nodes.size();
+        nodes.push_back(n);
+        if (element == Element::Dict) {
+            members(node, depth, at, true);
+        } else if (element == Element::Array) {
+            members(node, depth, at, false);
+        }
+        return true;
     }
 
-    void dict(const pugi::xml_node& node, int depth)
+    void members(const pugi::xml_node& node, int depth, size_t container, bool dict)
     {
+        size_t last = 0;
+        pugi::xml_node keyNode;
         for (pugi::xml_node child = node.first_child(); child && !failed; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element && classify(child.name()) != Element::Key) {
-                value(child, depth + 1);
+            if (child.type() != pugi::node_element) {
+                continue;
             }
+            const char* key = "";
+            if (dict) {
+                if (classify(child.name()) == Element::Key) {
+                    // A key followed by another key has no value and is dropped.
+                    keyNode = child;
+                    continue;
+                }
+                if (keyNode) {
+                    key = keyNode.text().get();
+                }
+            }
+            size_t at = nodes.size();
+            bool kept = value(child, depth + 1, key, std::strlen(key));
+            // A value without a key is dropped, after its check.
+            if (kept && dict && !keyNode) {
+                nodes.resize(at);
+                kept = false;
+            }
+            keyNode = pugi::xml_node();
+            if (!kept) {
+                continue;
+            }
+            if (last) {
+                nodes[last].next = static_cast<unsigned int>(at);
+            } else {
+                nodes[container].firstChild = static_cast<unsigned int>(at);
+            }
+            last = at;
         }
     }
 };
@@ -98,39 +139,19 @@ CCPlistValue::CCPlistValue(const CCObject* object) : m_node(object), m_tree(true
 }
 
 struct CCPlistAccess {
-    static CCPlistValue make(const void* node, CCPlistValue::Kind kind)
+    static CCPlistValue make(const CCPlistNode* index, const CCPlistNode* node)
     {
         CCPlistValue v;
         v.m_node = node;
-        v.m_kind = kind;
+        v.m_index = index;
+        v.m_kind = static_cast<CCPlistValue::Kind>(node->kind);
         return v;
     }
 };
 
-namespace {
-// A document view of an element of a known value kind.
-CCPlistValue documentValue(pugi::xml_node_struct* node, Element element)
+const char* CCPlistValue::treeText() const
 {
-    return CCPlistAccess::make(node, element == Element::Dict    ? CCPlistValue::Kind::Dict
-                                     : element == Element::Array ? CCPlistValue::Kind::Array
-                                                                 : CCPlistValue::Kind::Text);
-}
-} // namespace
-
-const char* CCPlistValue::text() const
-{
-    if (m_kind != Kind::Text) {
-        return "";
-    }
-    if (m_tree) {
-        return static_cast<const CCString*>(m_node)->getCString();
-    }
-    pugi::xml_node node = nodeOf(m_node);
-    switch (classify(node.name())) {
-    case Element::True: return kTrueText;
-    case Element::False: return kFalseText;
-    default: return node.text().get();
-    }
+    return static_cast<const CCString*>(m_node)->getCString();
 }
 
 bool CCPlistValue::textEquals(const char* other) const
@@ -188,24 +209,15 @@ CCPlistValue CCPlistValue::valueForKey(const char* key) const
         return CCPlistValue(static_cast<const CCDictionary*>(m_node)->objectForKey(key));
     }
     // The last pair with the key, as a tree built from the document keeps it.
-    CCPlistValue found;
-    pugi::xml_node_struct* keyNode = nullptr;
-    for (pugi::xml_node child = nodeOf(m_node).first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            continue;
+    const size_t length = std::strlen(key);
+    const CCPlistNode* found = nullptr;
+    for (unsigned int at = static_cast<const CCPlistNode*>(m_node)->firstChild; at; at = m_index[at].next) {
+        const CCPlistNode& n = m_index[at];
+        if (n.keyLength == length && std::memcmp(n.key, key, length) == 0) {
+            found = &n;
         }
-        Element element = classify(child.name());
-        if (element == Element::Key) {
-            keyNode = child.internal_object();
-            continue;
-        }
-        if (element != Element::Unknown && keyNode &&
-            std::strcmp(pugi::xml_node(keyNode).text().get(), key) == 0) {
-            found = documentValue(child.internal_object(), element);
-        }
-        keyNode = nullptr;
     }
-    return found;
+    return found ? CCPlistAccess::make(m_index, found) : CCPlistValue();
 }
 
 CCPlistValue CCPlistValue::dictForKey(const char* key) const
@@ -264,10 +276,12 @@ CCDictionary* CCPlistValue::toDictionary() const
 // --- CCPlistCursor -----------------------------------------------------------------------------
 
 CCPlistCursor::CCPlistCursor(const CCPlistValue& container)
-    : m_container(container.m_node), m_kind(container.m_kind), m_tree(container.m_tree)
+    : m_container(container.m_node), m_nodes(container.m_index), m_kind(container.m_kind), m_tree(container.m_tree)
 {
     if (m_kind != CCPlistValue::Kind::Dict && m_kind != CCPlistValue::Kind::Array) {
         m_container = nullptr;
+    } else if (!m_tree) {
+        m_index = static_cast<const CCPlistNode*>(m_container)->firstChild;
     }
 }
 
@@ -295,37 +309,15 @@ bool CCPlistCursor::next()
         m_value = CCPlistValue(a->data()[m_index++]);
         return true;
     }
-    pugi::xml_node child = m_started ? nodeOf(m_at).next_sibling() : nodeOf(m_container).first_child();
-    m_started = true;
-    pugi::xml_node_struct* keyNode = nullptr;
-    for (; child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            continue;
-        }
-        Element element = classify(child.name());
-        if (m_kind == CCPlistValue::Kind::Array) {
-            if (element != Element::Key && element != Element::Unknown) {
-                m_at = child.internal_object();
-                m_value = documentValue(child.internal_object(), element);
-                return true;
-            }
-            continue;
-        }
-        if (element == Element::Key) {
-            keyNode = child.internal_object();
-            continue;
-        }
-        if (element != Element::Unknown && keyNode) {
-            m_at = child.internal_object();
-            m_key = pugi::xml_node(keyNode).text().get();
-            m_keyLength = std::strlen(m_key);
-            m_value = documentValue(child.internal_object(), element);
-            return true;
-        }
-        keyNode = nullptr;
+    if (!m_index) {
+        return false;
     }
-    m_container = nullptr;
-    return false;
+    const CCPlistNode& n = m_nodes[m_index];
+    m_key = n.key;
+    m_keyLength = n.keyLength;
+    m_value = CCPlistAccess::make(m_nodes, &n);
+    m_index = n.next;
+    return true;
 }
 
 // --- CCPlistDocument ---------------------------------------------------------------------------
@@ -333,8 +325,10 @@ bool CCPlistCursor::next()
 struct CCPlistDocument::Impl {
     std::unique_ptr<char[]> buffer;
     size_t size = 0;
-    pugi::xml_document document;
-    pugi::xml_node_struct* root = nullptr;
+    std::vector<CCPlistNode> nodes; // [1] is the root dictionary once parsed
+    // Kept only when the parser had to convert the text out of the buffer (another encoding),
+    // since the texts then live in the parser's memory.
+    std::unique_ptr<pugi::xml_document> converted;
 };
 
 CCPlistDocument::CCPlistDocument() : m_impl(new Impl()) {}
@@ -343,7 +337,7 @@ CCPlistDocument::~CCPlistDocument() = default;
 
 CCPlistDocument::Status CCPlistDocument::readFile(const char* path)
 {
-    m_impl->root = nullptr;
+    m_impl->nodes.clear();
     int error = CCFileUtils::sharedFileUtils()->readWholeFile(path, &m_impl->buffer, &m_impl->size);
     if (error == 0) {
         return Status::Loaded;
@@ -353,7 +347,7 @@ CCPlistDocument::Status CCPlistDocument::readFile(const char* path)
 
 void CCPlistDocument::setData(const char* data, size_t size)
 {
-    m_impl->root = nullptr;
+    m_impl->nodes.clear();
     m_impl->buffer.reset(new char[size + 1]);
     if (size > 0) {
         std::memcpy(m_impl->buffer.get(), data, size);
@@ -367,16 +361,24 @@ bool CCPlistDocument::parse(const char* origin)
     if (!origin) {
         origin = "(memory)";
     }
-    m_impl->root = nullptr;
-    // Text stays in the buffer; an element's text is kept on the element itself.
-    pugi::xml_parse_result parsed = m_impl->document.load_buffer_inplace(
+    std::vector<CCPlistNode>& nodes = m_impl->nodes;
+    nodes.clear();
+    if (!m_impl->buffer) {
+        setData("", 0);
+    }
+    // Texts stay in the buffer, an element's text on the element itself. Once indexed, the
+    // parsed elements go: the index and the buffer are all the views need.
+    m_impl->converted.reset();
+    std::unique_ptr<pugi::xml_document> parser(new pugi::xml_document());
+    pugi::xml_document& document = *parser;
+    pugi::xml_parse_result parsed = document.load_buffer_inplace(
         m_impl->buffer.get(), m_impl->size, pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_auto);
     if (!parsed) {
         debugLog("[CCDictionary] %s: malformed XML (%s at offset %ld)", origin, parsed.description(),
                  static_cast<long>(parsed.offset));
         return false;
     }
-    pugi::xml_node root = m_impl->document.document_element();
+    pugi::xml_node root = document.document_element();
     if (root && std::strcmp(root.name(), "plist") == 0) {
         root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     }
@@ -384,18 +386,29 @@ bool CCPlistDocument::parse(const char* origin)
         debugLog("[CCDictionary] %s: root is not a dictionary", origin);
         return false;
     }
-    Checker checker{origin};
-    checker.dict(root, 1);
-    if (checker.failed) {
+    // About one value per 40 bytes of plist text; a guess only, to spare regrowth.
+    nodes.reserve(m_impl->size / 40 + 16);
+    CCPlistNode top;
+    top.kind = static_cast<unsigned char>(CCPlistValue::Kind::Dict);
+    nodes.push_back(top);
+    // Index 0 stands for none in links; the root is 1.
+    nodes.push_back(top);
+    Indexer indexer{origin, nodes};
+    indexer.members(root, 1, 1, true);
+    if (indexer.failed) {
+        nodes.clear();
         return false;
     }
-    m_impl->root = root.internal_object();
+    const char* name = root.name();
+    if (name < m_impl->buffer.get() || name >= m_impl->buffer.get() + m_impl->size) {
+        m_impl->converted = std::move(parser);
+    }
     return true;
 }
 
 CCPlistValue CCPlistDocument::root() const
 {
-    return m_impl->root ? CCPlistAccess::make(m_impl->root, CCPlistValue::Kind::Dict) : CCPlistValue();
+    return m_impl->nodes.size() > 1 ? CCPlistAccess::make(m_impl->nodes.data(), &m_impl->nodes[1]) : CCPlistValue();
 }
 
 NS_CC_END

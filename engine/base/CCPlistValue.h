@@ -8,6 +8,17 @@ NS_CC_BEGIN
 
 class CCDictionary;
 
+// One value of a parsed document (CCPlistDocument), as the document's index keeps it: a
+// dictionary member with its key, or an array element. Texts point into the document's buffer.
+struct CCPlistNode {
+    const char* key = "";  // a dictionary member's key; "" for array elements and the root
+    const char* text = ""; // a text value's text ("1" and "0" for <true/> and <false/>)
+    unsigned int keyLength = 0;
+    unsigned int next = 0;       // index of the next member of the same container; 0 for none
+    unsigned int firstChild = 0; // containers: index of the first member; 0 for none
+    unsigned char kind = 0;      // a CCPlistValue::Kind
+};
+
 // A read-only view of one plist value, either inside a parsed document (CCPlistDocument) or
 // inside a CCDictionary / CCArray / CCString tree. Both give the same answers for the same
 // bytes: a dictionary holds the key-value pairs of its <key> elements (a key without a value and
@@ -29,7 +40,13 @@ public:
     explicit operator bool() const { return m_kind != Kind::None; }
 
     // The text of a text value; "" (never null) for every other kind.
-    const char* text() const;
+    const char* text() const
+    {
+        if (m_kind != Kind::Text) {
+            return "";
+        }
+        return m_tree ? treeText() : static_cast<const CCPlistNode*>(m_node)->text;
+    }
     bool isEmptyText() const { return text()[0] == '\0'; }
     std::string string() const { return text(); }
     bool textEquals(const char* other) const;
@@ -58,9 +75,11 @@ public:
     CCDictionary* toDictionary() const;
 
 private:
+    const char* treeText() const;
     friend class CCPlistCursor;
     friend struct CCPlistAccess; // the document side, in CCPlistDocument.cpp
-    const void* m_node = nullptr; // a document node or a CCObject
+    const void* m_node = nullptr; // a CCPlistNode of a document, or a CCObject
+    const CCPlistNode* m_index = nullptr; // the document's nodes; null for a tree value
     Kind m_kind = Kind::None;
     bool m_tree = false;
 };
@@ -79,11 +98,10 @@ public:
 
 private:
     const void* m_container;
-    const void* m_at = nullptr; // document: the last element visited
-    unsigned int m_index = 0;   // tree: the next index
+    const CCPlistNode* m_nodes = nullptr; // document: its nodes
+    unsigned int m_index = 0;             // document: the next node (0 at the end); tree: the next index
     CCPlistValue::Kind m_kind;
     bool m_tree;
-    bool m_started = false;
     const char* m_key = "";
     size_t m_keyLength = 0;
     CCPlistValue m_value;
