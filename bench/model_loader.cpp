@@ -9,14 +9,49 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 #include <pugixml.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "cocos2d.h"
 #include "model/QXModelController.h"
 
 USING_NS_CC;
+
+// Counts the C++ allocations of the whole program, for the allocations per model.
+namespace {
+unsigned long long g_allocations = 0;
+}
+void* operator new(size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -162,12 +197,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    struct stat st {};
+    stat(path.c_str(), &st);
+    const long long bytes = static_cast<long long>(st.st_size);
+
     QXModelController* controller = QXModelController::sharedInstance();
     controller->clean();
     const double pugixml = medianMs([&] { return parsePugixml(path); });
     const double inplace = medianMs([&] { return parsePugixmlInPlace(path); });
     const double tree = medianMs([&] { return readPlistTree(path); });
     const double load = medianMs([&] { return loadModels(path); }, [&] { controller->clean(); });
+
+    unsigned long long before = g_allocations;
+    loadModels(path);
+    const double allocations = static_cast<double>(g_allocations - before) / kButtons;
+    controller->clean();
 
     std::vector<double> peaks;
     for (const char* variant : kVariants) {
@@ -177,12 +221,13 @@ int main(int argc, char** argv)
     rmdir(dir);
 
     std::printf("model file: %d %s entries, %.1f MB, median of %d runs\n", kButtons, kClass,
-                19.0, kRuns);
+                static_cast<double>(bytes) / 1e6, kRuns);
     std::printf("  %-36s %8.1f ms\n", "bare pugixml (load_file, defaults)", pugixml);
     std::printf("  %-36s %8.1f ms  (%.2fx pugixml)\n", "bare pugixml (in place, as loaded)", inplace, inplace / pugixml);
     std::printf("  %-36s %8.1f ms  (%.2fx pugixml)\n", "plist reader (CCDictionary tree)", tree, tree / pugixml);
     std::printf("  %-36s %8.1f ms  (%.2fx pugixml, %.2fx in-place pugixml)   goal <= 2x, aim 1.5x\n",
                 "whole load into models", load, load / pugixml, load / inplace);
+    std::printf("  C++ allocations per model in the whole load: %.1f\n", allocations);
     std::printf("peak memory (max RSS of a child doing it once; baseline: the same program idle)\n");
     const double base = peaks[0];
     for (size_t i = 1; i < peaks.size(); ++i) {

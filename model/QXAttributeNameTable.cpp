@@ -3,13 +3,26 @@
 #include <memory>
 #include "model/QXModel.h"
 
+namespace {
+std::unordered_map<std::string, std::unique_ptr<QXAttributeNameTable>>& tables()
+{
+    static std::unordered_map<std::string, std::unique_ptr<QXAttributeNameTable>> byClass;
+    return byClass;
+}
+}
+
+size_t QXAttributeNameTable::attributeCountOf(const std::string& className)
+{
+    auto it = tables().find(className);
+    return it == tables().end() ? 0 : it->second->m_names.size();
+}
+
 const QXAttributeNameTable& QXAttributeNameTable::of(const QXModel* model)
 {
-    static std::unordered_map<std::string, std::unique_ptr<QXAttributeNameTable>> tables;
     static QXAttributeNameTable* last = nullptr;
     QXAttributeNameTable* table = last;
     if (!table || table->m_className != model->classNameRef()) {
-        std::unique_ptr<QXAttributeNameTable>& slot = tables[model->classNameRef()];
+        std::unique_ptr<QXAttributeNameTable>& slot = tables()[model->classNameRef()];
         if (!slot) {
             slot.reset(new QXAttributeNameTable());
         }

@@ -15,6 +15,9 @@ class QXAttributeNameTable {
 public:
     // Valid until the next call for a model of the same class.
     static const QXAttributeNameTable& of(const QXModel* model);
+    // How many attributes the last model of the class read had; 0 for a class not read yet.
+    // Constructors reserve the attribute array with it.
+    static size_t attributeCountOf(const std::string& className);
 
     // The first attribute index of that name, or -1; further ones through nextOf until -1.
     int first(const char* key, size_t length) const

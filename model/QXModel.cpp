@@ -14,6 +14,8 @@ QXModel::QXModel(const std::string& className, const std::string& name)
     : m_className(className), m_attributes(new CCArray())
 {
     m_id = QXModelController::sharedInstance()->nextModelId();
+    // The whole array at once for a class read before, rather than growing it level by level.
+    m_attributes->initWithCapacity(static_cast<unsigned int>(QXAttributeNameTable::attributeCountOf(className)));
     m_nameAttribute = static_cast<QXPAttributeString*>(addAttribute("Name", kQXAttrString, 0, nullptr, 0));
     m_nameAttribute->setValue(name);
 }

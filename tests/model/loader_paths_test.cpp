@@ -194,6 +194,17 @@ TEST_F(LoaderPaths, DocumentViewsAnswerAsTreesDo)
     }
     // The document's tree is the tree.
     EXPECT_EQ(text(document.root().toObject()), text(tree));
+
+    // Text in another encoding is converted out of the buffer; the views still see it whole.
+    std::string utf16 = "\xff\xfe";
+    for (char c : xml) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    CCPlistDocument converted;
+    converted.setData(utf16.data(), utf16.size());
+    ASSERT_TRUE(converted.parse("utf-16"));
+    EXPECT_EQ(text(converted.root().toObject()), text(tree));
 }
 
 TEST_F(LoaderPaths, DocumentsRefuseWhatTreesRefuse)
