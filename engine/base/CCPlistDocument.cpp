@@ -46,24 +46,26 @@ struct Indexer {
     bool failed = false;
 
     // Appends the value's node (a container's members after it); false for a skipped element.
-    bool value(const pugi::xml_node& node, int depth, const char* key, size_t keyLength)
+    bool value(const pugi::xml_node& node, Element element, int depth, const char* key, size_t keyLength)
     {
         if (depth > kPlistMaxDepth) {
             debugLog("[CCDictionary] %s: nesting deeper than %d", origin, kPlistMaxDepth);
             failed = true;
             return false;
         }
-        Element element = classify(node.name());
         CCPlistNode n;
         n.key = key;
         n.keyLength = static_cast<unsigned int>(keyLength);
         switch (element) {
         case Element::Dict: n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Dict); break;
         case Element::Array: n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Array); break;
-        case Element::Text:
+        case Element::Text: {
             n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Text);
-            n.text = node.text().get();
+            // The text the element holds itself, else its first text or CDATA child.
+            const char* own = node.value();
+            n.text = own[0] ? own : node.text().get();
             break;
+        }
         case Element::True:
         case Element::False:
             n.kind = static_cast<unsigned char>(CCPlistValue::Kind::Text);
@@ -90,18 +92,20 @@ struct Indexer {
                 continue;
             }
             const char* key = "";
+            const Element element = classify(child.name());
             if (dict) {
-                if (classify(child.name()) == Element::Key) {
+                if (element == Element::Key) {
                     // A key followed by another key has no value and is dropped.
                     keyNode = child;
                     continue;
                 }
                 if (keyNode) {
-                    key = keyNode.text().get();
+                    const char* own = keyNode.value();
+                    key = own[0] ? own : keyNode.text().get();
                 }
             }
             size_t at = nodes.size();
-            bool kept = value(child, depth + 1, key, std::strlen(key));
+            bool kept = value(child, element, depth + 1, key, std::strlen(key));
             // A value without a key is dropped, after its check.
             if (kept && dict && !keyNode) {
                 nodes.resize(at);
@@ -371,8 +375,10 @@ bool CCPlistDocument::parse(const char* origin)
     m_impl->converted.reset();
     std::unique_ptr<pugi::xml_document> parser(new pugi::xml_document());
     pugi::xml_document& document = *parser;
+    // The terminating zero goes in too, as a copying parse would add it: a damaged file then
+    // fails with the same description and offset.
     pugi::xml_parse_result parsed = document.load_buffer_inplace(
-        m_impl->buffer.get(), m_impl->size, pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_auto);
+        m_impl->buffer.get(), m_impl->size + 1, pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_auto);
     if (!parsed) {
         debugLog("[CCDictionary] %s: malformed XML (%s at offset %ld)", origin, parsed.description(),
                  static_cast<long>(parsed.offset));
