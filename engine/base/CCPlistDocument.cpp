@@ -37,8 +37,8 @@ Element classify(const char* n)
 const char* const kTrueText = "1";
 const char* const kFalseText = "0";
 
-// One walk over the parsed elements: refuses what the tree reader refused (nesting), logs what
-// it skipped in the order it met them, and keeps every value in the index, each container's
+// One walk over the parsed elements: refuses nesting deeper than kPlistMaxDepth, logs the
+// elements it skips in document order, and keeps every value in the index, each container's
 // members linked in document order.
 struct Indexer {
     const char* origin;
