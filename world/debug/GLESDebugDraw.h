@@ -23,7 +23,7 @@ public:
     float ratio() const { return m_ratio; }
 
 private:
-    static const int kCircleSegments = 16;
+    static constexpr int kCircleSegments = 16;
     // Program, built-in uniforms, colour, position attribute, one draw of `count` vertices.
     void drawVertices(const float* xy, int count, unsigned int mode, float r, float g, float b, float a);
     void circlePoints(const b2Vec2& center, float radius, float* xy) const;
