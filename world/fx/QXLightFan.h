@@ -26,6 +26,11 @@ public:
     // the fan has fewer than 2 vertices.
     int prepareDraw(float radius);
 
+    void clear()
+    {
+        m_vertexCount = 0;
+        m_targetCount = 0;
+    }
     int vertexCount() const { return m_vertexCount; }
     // Design pixels relative to the centre; vertex 0 is the centre.
     const cocos2d::CCPoint* vertices() const { return m_vertices; }
