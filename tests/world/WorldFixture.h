@@ -20,6 +20,8 @@ protected:
         setDebugLogSink([this](const char* line) { log.push_back(line); });
         view = cocos2d::CCEGLView::createHeadless(1136, 640);
         director()->setOpenGLView(view);
+        // The demo's effect textures ("data/fx/...").
+        cocos2d::CCFileUtils::sharedFileUtils()->setResourceRoot(QX_SOURCE_DIR "/demo");
         QXModelController::sharedInstance()->clean();
         renderer()->clearDrawLog();
         renderer()->setRecording(true);
@@ -31,6 +33,7 @@ protected:
         renderer()->clearDrawLog();
         QXModelController::sharedInstance()->clean();
         cocos2d::ccResetEngine();
+        cocos2d::CCFileUtils::sharedFileUtils()->setResourceRoot("");
         cocos2d::ccSetClock(nullptr);
         setDebugLogSink(nullptr);
     }

@@ -3,12 +3,10 @@
 #include "host/store/QXPSettingsController.h"
 #include "model/catalog/QXModelPlacedAssets.h"
 #include "render/CCGLProgram.h"
-#include "render/CCRenderer.h"
 #include "render/CCShaderCache.h"
-#include "render/CCTexture2D.h"
 #include "render/CCTextureCache.h"
-#include "render/ccGLStateCache.h"
 #include "render/kmGLMatrixStack.h"
+#include "world/fx/QXFxDraw.h"
 
 using namespace cocos2d;
 
@@ -98,18 +96,10 @@ void QXPObjectAssetLight::draw()
         kmGLTranslatef(getPositionX(), getPositionY(), 0.0f);
     }
 
-    m_program->use();
-    m_program->setUniformsForBuiltins();
-    ccGLBindTexture2D(m_lightMap ? m_lightMap->getName() : 0);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_fan.vertices());
-    ccRenderer()->vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_fan.texCoords());
     const QXColor& c = m_light->color();
     const float f = opacityFactor();
     const float alpha = c.a / 255.0f;
-    m_program->setUniformLocationWith4f(m_colorLocation, c.r / 255.0f * alpha * f, c.g / 255.0f * alpha * f,
-                                        c.b / 255.0f * alpha * f, alpha * f);
-    ccRenderer()->drawArrays(GL_TRIANGLE_FAN, 0, count);
-    CC_INCREMENT_GL_DRAWS(1);
+    qxDrawTextured(m_program, m_colorLocation, GL_TRIANGLE_FAN, m_fan.vertices(), m_fan.texCoords(), count, m_lightMap,
+                   c.r / 255.0f * alpha * f, c.g / 255.0f * alpha * f, c.b / 255.0f * alpha * f, alpha * f);
     kmGLPopMatrix();
 }
