@@ -1,6 +1,6 @@
 #include "world/fx/QXPObjectAssetFlag.h"
 
-#include <cstdlib>
+#include "model/QXNumeric.h"
 
 #include "model/catalog/QXModelPlacedAssets.h"
 #include "model/resources/QXModelSpriteContainer.h"
@@ -34,7 +34,7 @@ QXPObjectAssetFlag::QXPObjectAssetFlag(QXModelObjectAssetFlag* model) : QXPEffec
     if (m_program) {
         m_colorLocation = m_program->getUniformLocationForName("u_color");
     }
-    m_phase = static_cast<float>(std::rand()) / 32767.0f * 2.0f - 1.0f;
+    m_phase = qxRandSigned();
 }
 
 QXPObjectAssetFlag::~QXPObjectAssetFlag()

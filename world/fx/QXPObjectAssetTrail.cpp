@@ -1,7 +1,7 @@
 #include "world/fx/QXPObjectAssetTrail.h"
 
 #include <cmath>
-#include <cstdlib>
+#include "model/QXNumeric.h"
 
 #include "model/catalog/QXModelPlacedAssets.h"
 #include "model/resources/QXModelSpriteContainer.h"
@@ -30,7 +30,7 @@ QXPObjectAssetTrail::QXPObjectAssetTrail(QXModelObjectAssetTrail* model) : QXPEf
     if (m_program) {
         m_colorLocation = m_program->getUniformLocationForName("u_color");
     }
-    m_phase = static_cast<float>(std::rand()) / 32767.0f * 100.0f;
+    m_phase = static_cast<float>(qxRand15()) / kQXRand15Max * 100.0f;
     QXModelSpriteContainer* container = m_trail->texture();
     m_texture = container ? container->texture() : nullptr;
     if (!m_texture) {
