@@ -1,5 +1,7 @@
 #include "runtime/QXPObject.h"
 
+#include <cmath>
+
 #include "physics/QXPhysicsChecks.h"
 #include "physics/QXPhysicsWorld.h"
 #include "runtime/QXComponent.h"
@@ -151,6 +153,28 @@ void QXPObject::destroyBody()
         }
         m_physicsWorld->destroyBody(body);
     }
+}
+
+void QXPObject::placeNodeFromBody()
+{
+    if (!m_body) {
+        return;
+    }
+    const b2Vec2& p = m_body->GetPosition();
+    setPosition(ccp(p.x * kPixelsPerMetre, p.y * kPixelsPerMetre));
+    setRotation(-CC_RADIANS_TO_DEGREES(m_body->GetAngle()));
+}
+
+void QXPObject::placeBodyFromNode()
+{
+    if (!m_body || !m_physicsWorld) {
+        return;
+    }
+    CCAffineTransform t = nodeToWorldTransform();
+    if (m_gameFieldNode) {
+        t = CCAffineTransformConcat(t, CCAffineTransformInvert(m_gameFieldNode->nodeToWorldTransform()));
+    }
+    m_physicsWorld->setTransform(m_body, b2Vec2(t.tx / kPixelsPerMetre, t.ty / kPixelsPerMetre), std::atan2(t.b, t.a));
 }
 
 QXPObject* QXPObject::objectOf(const b2Body* body)

@@ -83,6 +83,16 @@ public:
     void setPendingState(int state) { m_pendingState = state; }
     int pendingState() const { return m_pendingState; }
 
+    // Design pixels per metre between nodes and bodies.
+    static constexpr float kPixelsPerMetre = 20.0f;
+    // The node follows the body: position = body position x 20, rotation = minus the body
+    // angle in degrees. Nothing without a body.
+    void placeNodeFromBody();
+    // The body follows the node: the node's transform in game-field space (world space
+    // without a game field) places the body at its translation / 20 with its angle. Queued by
+    // the world while it steps. Nothing without a body.
+    void placeBodyFromNode();
+
     b2Body* body() const { return m_body; }
     QXPhysicsWorld* physicsWorld() const { return m_physicsWorld; }
     // Destroys the body through its world now (queued by the world while it steps) and forgets

@@ -16,7 +16,8 @@ bool qxIsFinite(const b2Vec2& v)
 
 bool qxIsUsableCoordinate(const b2Vec2& v)
 {
-    return qxIsFinite(v) && std::fabs(v.x) <= kQXMaxCoordinate && std::fabs(v.y) <= kQXMaxCoordinate;
+    return qxIsFinite(v) && std::fabs(v.x) <= kQXMaxCoordinate &&
+           std::fabs(v.y) <= kQXMaxCoordinate;
 }
 
 bool qxIsValidBodyDef(const b2BodyDef& def)
@@ -67,7 +68,8 @@ void* qxObjectOf(const b2Fixture* fixture)
 
 void* qxObjectOf(const b2Body* body)
 {
-    return body ? reinterpret_cast<void*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
+    return body ? reinterpret_cast<void*>(const_cast<b2Body*>(body)->GetUserData().pointer)
+                : nullptr;
 }
 
 void* qxObjectOf(const b2Joint* joint)
@@ -111,7 +113,8 @@ b2AABB qxFixtureAABB(const b2Fixture* fixture, int childIndex)
         return box;
     }
     const b2Body* body = fixture->GetBody();
-    if (!body->IsEnabled() || childIndex < 0 || childIndex >= fixture->GetShape()->GetChildCount()) {
+    if (!body->IsEnabled() || childIndex < 0 ||
+        childIndex >= fixture->GetShape()->GetChildCount()) {
         box.lowerBound = body->GetPosition();
         box.upperBound = body->GetPosition();
         return box;

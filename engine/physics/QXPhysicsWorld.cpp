@@ -1,13 +1,16 @@
 #include "physics/QXPhysicsWorld.h"
 
 #include <algorithm>
+#include "base/CCAssert.h"
 #include "base/DebugLog.h"
 #include "physics/QXPhysicsChecks.h"
 #include "physics/QXShapes.h"
 
 class QXPhysicsWorld::Goodbyes : public b2DestructionListener {
 public:
-    explicit Goodbyes(QXPhysicsWorld* owner) : m_owner(owner) {}
+    explicit Goodbyes(QXPhysicsWorld* owner)
+        : m_owner(owner)
+    {}
     void SayGoodbye(b2Joint* joint) override { m_owner->forgetJoint(joint); }
     void SayGoodbye(b2Fixture* fixture) override { m_owner->forgetFixture(fixture); }
 
@@ -91,10 +94,8 @@ void QXPhysicsWorld::destroyBody(b2Body* body)
     if (!body) {
         return;
     }
-    if (body->GetWorld() != m_world.get()) {
-        debugLog("[Box2D] body destruction refused: the body is not in this world");
-        return;
-    }
+    CC_ASSERT_OR_RETURN(body->GetWorld() == m_world.get(),
+                        "[Box2D] body destruction refused: the body is not in this world");
     if (deferred([this, body]() { destroyBody(body); }, body)) {
         return;
     }
@@ -158,10 +159,9 @@ b2Joint* QXPhysicsWorld::createJoint(const b2JointDef& def)
         debugLog("[Box2D] joint creation refused: it needs two different bodies");
         return nullptr;
     }
-    if (def.bodyA->GetWorld() != m_world.get() || def.bodyB->GetWorld() != m_world.get()) {
-        debugLog("[Box2D] joint creation refused: a body is not in this world");
-        return nullptr;
-    }
+    CC_ASSERT_OR_RETURN(def.bodyA->GetWorld() == m_world.get() &&
+                            def.bodyB->GetWorld() == m_world.get(),
+                        "[Box2D] joint creation refused: a body is not in this world", nullptr);
     return m_world->CreateJoint(&def);
 }
 
@@ -223,10 +223,8 @@ void QXPhysicsWorld::setMouseSpring(b2MouseJoint* joint, float frequencyHz, floa
         debugLog("[Box2D] mouse spring refused: no joint or not finite");
         return;
     }
-    if (joint->GetBodyA()->GetWorld() != m_world.get()) {
-        debugLog("[Box2D] mouse spring refused: the joint is not in this world");
-        return;
-    }
+    CC_ASSERT_OR_RETURN(joint->GetBodyA()->GetWorld() == m_world.get(),
+                        "[Box2D] mouse spring refused: the joint is not in this world");
     m_springs[joint] = Spring{frequencyHz, dampingRatio};
     applySpring(joint, frequencyHz, dampingRatio);
 }
@@ -274,7 +272,8 @@ void QXPhysicsWorld::drawDebugData()
 
 void QXPhysicsWorld::addDestructionListener(b2DestructionListener* listener)
 {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) {
+    if (listener &&
+        std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) {
         m_listeners.push_back(listener);
     }
 }

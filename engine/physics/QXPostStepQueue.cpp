@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-void QXPostStepQueue::push(std::function<void()> work, const void* subjectA,
-                           const void* subjectB, const void* subjectC)
+void QXPostStepQueue::push(std::function<void()> work, const void* subjectA, const void* subjectB,
+                           const void* subjectC)
 {
     m_entries.push_back(Entry{std::move(work), {subjectA, subjectB, subjectC}});
 }
@@ -18,8 +18,9 @@ void QXPostStepQueue::run()
     m_running = true;
     m_destroyedWhileRunning.clear();
     for (Entry& entry : entries) {
-        const bool stale = std::any_of(m_destroyedWhileRunning.begin(), m_destroyedWhileRunning.end(),
-                                       [&entry](const void* gone) { return entry.uses(gone); });
+        const bool stale =
+            std::any_of(m_destroyedWhileRunning.begin(), m_destroyedWhileRunning.end(),
+                        [&entry](const void* gone) { return entry.uses(gone); });
         if (!stale) {
             entry.work();
         }

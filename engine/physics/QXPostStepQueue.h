@@ -25,8 +25,8 @@ private:
         const void* subjects[3];
         bool uses(const void* subject) const
         {
-            return subject && (subjects[0] == subject || subjects[1] == subject ||
-                               subjects[2] == subject);
+            return subject &&
+                   (subjects[0] == subject || subjects[1] == subject || subjects[2] == subject);
         }
     };
     std::vector<Entry> m_entries;

@@ -129,9 +129,10 @@ bool qxSetAsBox(b2PolygonShape& out, float halfWidth, float halfHeight, const b2
                 float angle)
 {
     out.m_count = 0;
-    if (!qxIsFinite(halfWidth) || !qxIsFinite(halfHeight) || halfWidth <= 0.0f || halfHeight <= 0.0f ||
-        halfWidth > kQXMaxCoordinate || halfHeight > kQXMaxCoordinate || !qxIsUsableCoordinate(center) ||
-        !qxIsFinite(angle) || 4.0f * halfWidth * halfHeight < kQXMinShapeArea) {
+    if (!qxIsFinite(halfWidth) || !qxIsFinite(halfHeight) || halfWidth <= 0.0f ||
+        halfHeight <= 0.0f || halfWidth > kQXMaxCoordinate || halfHeight > kQXMaxCoordinate ||
+        !qxIsUsableCoordinate(center) || !qxIsFinite(angle) ||
+        4.0f * halfWidth * halfHeight < kQXMinShapeArea) {
         return false;
     }
     out.SetAsBox(halfWidth, halfHeight, center, angle);
@@ -145,7 +146,8 @@ bool qxSetAsBox(b2PolygonShape& out, float halfWidth, float halfHeight)
 
 bool qxMakeCircle(b2CircleShape& out, float radius, const b2Vec2& center)
 {
-    if (!qxIsFinite(radius) || radius <= 0.0f || radius > kQXMaxCoordinate || !qxIsUsableCoordinate(center)) {
+    if (!qxIsFinite(radius) || radius <= 0.0f || radius > kQXMaxCoordinate ||
+        !qxIsUsableCoordinate(center)) {
         out.m_radius = 0.0f;
         return false;
     }
@@ -162,7 +164,8 @@ bool qxIsValidShape(const b2Shape* shape)
     switch (shape->GetType()) {
     case b2Shape::e_circle: {
         const auto* circle = static_cast<const b2CircleShape*>(shape);
-        return qxIsFinite(circle->m_radius) && circle->m_radius > 0.0f && qxIsUsableCoordinate(circle->m_p);
+        return qxIsFinite(circle->m_radius) && circle->m_radius > 0.0f &&
+               qxIsUsableCoordinate(circle->m_p);
     }
     case b2Shape::e_polygon: {
         const auto* polygon = static_cast<const b2PolygonShape*>(shape);

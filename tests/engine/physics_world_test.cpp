@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "base/CCAssert.h"
 #include "base/DebugLog.h"
 #include "physics/QXPhysicsChecks.h"
 #include "physics/QXPhysicsWorld.h"
@@ -96,15 +97,18 @@ TEST_F(PhysicsWorld, InvalidInputIsRefusedWithALogLine)
         {"body at infinity", bodyWith([](b2BodyDef& d) { d.position.Set(0.0f, kInf); })},
         {"body far away", bodyWith([](b2BodyDef& d) { d.position.Set(kHuge, 0.0f); })},
         {"body angle NaN", bodyWith([](b2BodyDef& d) { d.angle = kNaN; })},
-        {"body velocity infinite", bodyWith([](b2BodyDef& d) { d.linearVelocity.Set(0.0f, kInf); })},
+        {"body velocity infinite",
+         bodyWith([](b2BodyDef& d) { d.linearVelocity.Set(0.0f, kInf); })},
         {"body spin NaN", bodyWith([](b2BodyDef& d) { d.angularVelocity = kNaN; })},
         {"body negative damping", bodyWith([](b2BodyDef& d) { d.linearDamping = -1.0f; })},
         {"body gravity scale infinite", bodyWith([](b2BodyDef& d) { d.gravityScale = kInf; })},
         {"fixture without shape", fixtureWith([](b2FixtureDef& d) { d.shape = nullptr; })},
-        {"fixture NaN radius", fixtureWith([&badCircle](b2FixtureDef& d) { d.shape = &badCircle; })},
+        {"fixture NaN radius",
+         fixtureWith([&badCircle](b2FixtureDef& d) { d.shape = &badCircle; })},
         {"fixture empty polygon", fixtureWith([&unset](b2FixtureDef& d) { d.shape = &unset; })},
         {"fixture friction NaN", fixtureWith([](b2FixtureDef& d) { d.friction = kNaN; })},
-        {"fixture restitution infinite", fixtureWith([](b2FixtureDef& d) { d.restitution = kInf; })},
+        {"fixture restitution infinite",
+         fixtureWith([](b2FixtureDef& d) { d.restitution = kInf; })},
         {"transform to NaN", transformTo(b2Vec2(kNaN, 0.0f), 0.0f)},
         {"transform to infinity", transformTo(b2Vec2(0.0f, -kInf), 0.0f)},
         {"transform far away", transformTo(b2Vec2(kHuge, kHuge), 0.0f)},
@@ -206,7 +210,9 @@ TEST_F(PhysicsWorld, TwoWorldsKeepTheirSpringsApart)
     world.setMouseSpring(jointA, 10.0f, 1.0f);
     other->setMouseSpring(jointB, 2.0f, 1.0f);
     // 2.3's spring: k = m (2 pi f)^2 with the body's mass.
-    auto spring = [](const b2Body* b, float hz) { return b->GetMass() * std::pow(2.0f * b2_pi * hz, 2.0f); };
+    auto spring = [](const b2Body* b, float hz) {
+        return b->GetMass() * std::pow(2.0f * b2_pi * hz, 2.0f);
+    };
     EXPECT_NEAR(jointA->GetStiffness(), spring(bodyA, 10.0f), 1e-2f);
     EXPECT_NEAR(jointB->GetStiffness(), spring(bodyB, 2.0f), 1e-3f);
 
@@ -226,7 +232,9 @@ TEST_F(PhysicsWorld, TwoWorldsKeepTheirSpringsApart)
 
     // A joint of another world is not taken; a world going away leaves the other untouched.
     log.clear();
+    ccSetAssertHandler([](const char*, const char*) {}); // misuse: shown on its safe return
     world.setMouseSpring(jointB, 50.0f, 1.0f);
+    ccSetAssertHandler(nullptr);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_NEAR(jointB->GetStiffness(), spring(bodyB, 2.0f), 1e-3f);
     other.reset();
