@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/CCAudioDevice.h"
 #include "audio/silent/CCSilentAudioDevice.h"
 #include "cocos2d.h"
 #include "host/store/QXPCheckpointRecord.h"
