@@ -115,6 +115,8 @@ public:
     // The next update enters state 4.
     void markDefeated() { m_pendingDefeat = true; }
     bool isDefeatPending() const { return m_pendingDefeat; }
+    // For kinds that replace the asset update (characters) and serve the defeat themselves.
+    void clearDefeatPending() { m_pendingDefeat = false; }
 
     QXModelObjectAsset* assetModel() const { return m_model; }
     int collisionType() const { return m_collisionType; }
