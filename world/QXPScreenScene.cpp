@@ -24,6 +24,7 @@
 #include "world/QXPObjectAsset.h"
 #include "world/background/QXPObjectBackgroundLayer.h"
 #include "world/debug/GLESDebugDraw.h"
+#include "world/powerup/QXPPowerupScene.h"
 
 USING_NS_CC;
 
@@ -818,5 +819,5 @@ std::vector<QXPObjectAssetTeleport*> QXPScreenScene::teleportsInGroup(float grou
 
 void QXPScreenScene::activatePowerup(QXModel* powerup, bool inFront)
 {
-    QXPScreen::activatePowerup(powerup, inFront);
+    qxActivatePowerup(this, powerup, inFront);
 }

@@ -4,6 +4,7 @@
 #include "runtime/QXPGameplayWorld.h"
 #include "screens/QXPScreenFlow.h"
 #include "world/QXPScreenScene.h"
+#include "world/QXWorldCharacters.h"
 #include "world/QXWorldDrawingKinds.h"
 
 // In the asset object's factory file.
@@ -27,6 +28,7 @@ void qxRegisterWorldObjects()
 {
     qxRegisterInstanceObjects();
     qxRegisterWorldDrawingKinds();
+    qxRegisterWorldCharacters();
     QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
     QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
     QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);

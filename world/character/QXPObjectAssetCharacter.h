@@ -50,7 +50,7 @@ public:
     void setMoveDirection(float x, float y) override;
     // 100 while invincible, else 0.
     virtual int invincibilityLevel() { return m_invincible ? 100 : 0; }
-    bool isInvincible() const { return m_invincible; }
+    bool isInvincible() const override { return m_invincible; }
 
     // QXPControllableCharacter
     cocos2d::CCNode* characterNode() override { return this; }
