@@ -103,8 +103,10 @@ QXPObjectAssetCharacter::QXPObjectAssetCharacter(QXModelObjectAssetCharacter* mo
 QXPObjectAssetCharacter::~QXPObjectAssetCharacter()
 {
     endShootSound(false);
-    if (m_defeatedSoundId >= 0 && m_characterModel->defeatedSound()) {
-        m_characterModel->defeatedSound()->stop(m_defeatedSoundId);
+    if (m_defeatedSoundId >= 0) {
+        if (QXModelSound* sound = m_characterModel->defeatedSound()) {
+            sound->stop(m_defeatedSoundId);
+        }
     }
     for (QXPAnimationObject* a : {m_defaultAnimation, m_shootingAnimation, m_jumpAnimation, m_moveAnimation}) {
         if (a) {
@@ -126,7 +128,8 @@ QXPObjectAssetCharacter::~QXPObjectAssetCharacter()
     if (m_bulletModel) {
         m_bulletModel->release();
     }
-    if (m_groundBody && physicsWorld()) {
+    // Without its own body the world is being torn down and takes the ground body with it.
+    if (m_groundBody && body() && physicsWorld()) {
         physicsWorld()->destroyBody(m_groundBody); // its mouse joint goes with it
     }
     if (QXPInputController* controller = QXPInputController::currentInputController()) {
@@ -591,8 +594,8 @@ void QXPObjectAssetCharacter::teleport(const CCPoint& position)
 
 void QXPObjectAssetCharacter::endShootSound(bool atEndOfPass)
 {
-    QXModelSound* sound = m_characterModel ? m_characterModel->shootSound() : nullptr;
-    if (m_shootSoundId >= 0 && sound) {
+    QXModelSound* sound = m_shootSoundId >= 0 ? m_characterModel->shootSound() : nullptr;
+    if (sound) {
         if (atEndOfPass) {
             sound->stopLoopAtEnd(m_shootSoundId);
         } else {
