@@ -106,6 +106,7 @@ CCLabelBMFont* QXPObjectAssetPowerup::makeLabel(int reward, bool show)
     label->setAnchorPoint(CCPoint(0.5f, 0.5f));
     label->setPosition(CCPointZero);
     addChild(label);
+    label->release(); // the font hands over its reference: the powerup's children hold it
     return label;
 }
 
