@@ -11,6 +11,7 @@
 #include "model/resources/QXModelFont.h"
 #include "model/resources/QXModelSound.h"
 #include "platform/CCUserDefault.h"
+#include "runtime/QXPAnimationObject.h"
 
 USING_NS_CC;
 
@@ -345,4 +346,44 @@ TEST_F(PowerupTest, ScreenBoundScaleStaysWhenTheAnimationHasNoSize)
     EXPECT_FLOAT_EQ(p->getScaleX(), 1.0f);
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
     EXPECT_EQ(p->getPosition(), CCPoint(win.width / 2, win.height / 2) - scene->gameField()->getPosition());
+}
+
+TEST_F(PowerupTest, CharacterBoundAnimationsReplaceOrOverlayAndLeaveADefeatedCharacter)
+{
+    QXPScreenScene* scene = runningScene();
+    ASSERT_NE(scene, nullptr);
+    auto* defeated = makeModel<QXModelAnimation>("QXModelAnimation");
+    defeated->addFrame(makeModel<QXModelObject>("QXModelObject"));
+    defeated->setDuration(10.0f);
+    characterAsset()->slots().as<QXPAttributeAnimation>(QXModelAssetCharacter::kDefeatedAnimation)->setAnimation(defeated);
+    QXPObjectAssetCharacter* c = character(scene, CCPoint(100, 300));
+    auto bound = [&](const char* behaviour) {
+        P* asset = powerupAsset("kPowerupMagnet", 5.0f);
+        asset->slots().enumAttr(P::kAnimationPlacement)->setValue("kPowerupCharacterConstraint");
+        asset->slots().enumAttr(P::kAnimationBehaviour)->setValue(behaviour);
+        auto* look = makeModel<QXModelAnimation>("QXModelAnimation");
+        look->addFrame(makeModel<QXModelObject>("QXModelObject"));
+        asset->slots().as<QXPAttributeAnimation>(P::kStartAnimation)->setAnimation(look);
+        return asset;
+    };
+    QXPObjectAssetPowerup* overlay = collect(scene, bound("kOverlayBehaviour"), c);
+    ASSERT_NE(overlay->activeAnimation(), nullptr);
+    EXPECT_TRUE(c->hasAttachment(overlay->activeAnimation()));
+    // A newer one of the kind ends the overlay, which leaves the character.
+    QXPObjectAssetPowerup* replace = collect(scene, bound("kReplaceBehaviour"), c);
+    EXPECT_FALSE(c->hasAttachment(overlay->activeAnimation()));
+    EXPECT_EQ(c->currentStateChild(), replace->activeAnimation());
+
+    // The powerup follows the character.
+    c->setPosition(CCPoint(250, 320));
+    replace->update(1.0f / 60.0f);
+    EXPECT_EQ(replace->getPosition(), CCPoint(250, 320));
+
+    // Defeated: the animation leaves the character at once, the effect runs on.
+    c->setState(kObjectStateDefeated);
+    ASSERT_EQ(c->state(), kObjectStateDefeated);
+    replace->update(1.0f / 60.0f);
+    EXPECT_EQ(c->currentStateChild(), nullptr);
+    EXPECT_TRUE(replace->isEffectActive());
+    EXPECT_TRUE(scene->isMagnetActive());
 }
