@@ -22,7 +22,7 @@ EventHandler::EventHandler(QXPInputRoutes routes) : m_routes(std::move(routes))
 {
 }
 
-QXPInputScreen* EventHandler::topMostScreen() const
+CCNode* EventHandler::topMostScreen() const
 {
     return m_routes.topMostScreen ? m_routes.topMostScreen() : nullptr;
 }

@@ -4,12 +4,14 @@
 #include "base/CCObject.h"
 
 class QXPInputController;
-class QXPInputScreen;
+namespace cocos2d {
+class CCNode;
+}
 
 // Where the device events go, filled by the process entry from the screens and the world.
 struct QXPInputRoutes {
     // The top-most screen, whose key-bound buttons take keys first; null for none.
-    std::function<QXPInputScreen*()> topMostScreen;
+    std::function<cocos2d::CCNode*()> topMostScreen;
     // The input controller of the running gameplay scene; null while only UI screens run.
     std::function<QXPInputController*()> sceneController;
 };
@@ -31,7 +33,7 @@ public:
     bool axisMoved(const OIS::JoyStickEvent& event, int axis) override;
 
 private:
-    QXPInputScreen* topMostScreen() const;
+    cocos2d::CCNode* topMostScreen() const;
     QXPInputController* sceneController() const;
 
     QXPInputRoutes m_routes;

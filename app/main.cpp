@@ -4,6 +4,7 @@
 #include <string>
 #include "app/QXPAppDelegate.h"
 #include "app/QXPDeviceBridge.h"
+#include "app/QXPPlayerServices.h"
 #include "app/QXPWindowMode.h"
 #include "base/CCScheduler.h"
 #include "base/DebugLog.h"
@@ -15,8 +16,9 @@
 #include "model/QXModelGeneralSettings.h"
 #include "platform/CCEGLView.h"
 #include "runtime/QXPInputController.h"
-#include "runtime/QXPInputScreen.h"
 #include "runtime/QXPKeypadForwarder.h"
+#include "screens/QXPScreen.h"
+#include "screens/QXPScreenFlow.h"
 
 USING_NS_CC;
 
@@ -24,14 +26,17 @@ namespace {
 
 const char kGeneralSettingsFile[] = "data/QXModelGeneralSettings.0.attributes.xml";
 
-// Where keys and gamepad events go: the top-most screen for key-bound buttons and the running
-// gameplay scene's controller for the gamepad. The screens and the world are wired in here;
-// until they exist, keys reach the ten key bindings and the gamepad reaches no scene.
+// Where keys and gamepad events go: the top-most screen's key-bound buttons, and the running
+// gameplay scene's controller for the gamepad. A running scene made its controller last, so
+// that controller is the shared one while the scene runs.
 QXPInputRoutes inputRoutes()
 {
     QXPInputRoutes routes;
-    routes.topMostScreen = []() -> QXPInputScreen* { return nullptr; };
-    routes.sceneController = []() -> QXPInputController* { return nullptr; };
+    routes.topMostScreen = []() -> CCNode* { return QXPScreen::topMostScreen(); };
+    routes.sceneController = []() -> QXPInputController* {
+        return QXPScreenFlow::sharedScreenFlow()->currentScreenScene() ? QXPInputController::currentInputController()
+                                                                      : nullptr;
+    };
     return routes;
 }
 
@@ -53,6 +58,7 @@ int main()
     QXPSettingsController::sharedInstance()->load();
     const bool fullscreen = QXPSettingsController::sharedInstance()->isFullscreen();
     QXPAppDelegate app;
+    qxConnectPlayerServices();
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     if (!view->isOpenGLReady()) {

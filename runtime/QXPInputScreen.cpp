@@ -4,6 +4,12 @@
 
 namespace {
 QXPInputScreen::RunningScreenSource g_runningScreen = nullptr;
+QXPInputScreen::ScreenFinder g_screenFinder = nullptr;
+}
+
+void QXPInputScreen::setScreenFinder(ScreenFinder finder)
+{
+    g_screenFinder = finder;
 }
 
 void QXPInputScreen::setRunningScreenSource(RunningScreenSource source)
@@ -16,11 +22,14 @@ QXPInputScreen* QXPInputScreen::runningScreen()
     return g_runningScreen ? g_runningScreen() : nullptr;
 }
 
-QXPInputScreen* QXPInputScreen::enclosingScreen(cocos2d::CCNode* node)
+cocos2d::CCNode* QXPInputScreen::enclosingScreen(cocos2d::CCNode* node)
 {
+    if (g_screenFinder) {
+        return node ? g_screenFinder(node) : nullptr;
+    }
     for (cocos2d::CCNode* up = node ? node->getParent() : nullptr; up; up = up->getParent()) {
-        if (auto* screen = dynamic_cast<QXPInputScreen*>(up)) {
-            return screen;
+        if (dynamic_cast<QXPInputScreen*>(up)) {
+            return up;
         }
     }
     return nullptr;

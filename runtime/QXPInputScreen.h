@@ -23,6 +23,9 @@ public:
     static void setRunningScreenSource(RunningScreenSource source);
     static QXPInputScreen* runningScreen();
 
-    // The nearest ancestor of `node` that is a screen, or null.
-    static QXPInputScreen* enclosingScreen(cocos2d::CCNode* node);
+    // The screen a node sits on: the nearest ancestor that is a screen, or null. Without a
+    // finder, ancestors implementing this interface count as screens.
+    using ScreenFinder = cocos2d::CCNode* (*)(cocos2d::CCNode* node);
+    static void setScreenFinder(ScreenFinder finder);
+    static cocos2d::CCNode* enclosingScreen(cocos2d::CCNode* node);
 };

@@ -175,7 +175,7 @@ TEST_F(AppTest, KeysTravelTheTableToButtonsOrBindings)
     }
     TopScreen* top = new TopScreen();
     top->init();
-    EventHandler handler(QXPInputRoutes{[top]() -> QXPInputScreen* { return top; }, {}});
+    EventHandler handler(QXPInputRoutes{[top]() -> CCNode* { return top; }, {}});
 
     const OIS::KeyEvent w(nullptr, OIS::KC_W, 'w');
     handler.keyPressed(w);
