@@ -40,8 +40,15 @@ private:
 };
 
 // Polls the devices once per frame on the engine's scheduler; every key and gamepad callback
-// runs inside its update. Whoever schedules it unschedules it before releasing it.
+// runs inside its update.
 class CaptureObject : public cocos2d::CCObject {
 public:
+    // A new capture object scheduled every frame on the director's scheduler (priority 0); the
+    // caller holds its one reference.
+    static CaptureObject* schedule();
+    // Unschedules it, then releases the caller's reference: the scheduler never keeps a
+    // reference to an object that is gone.
+    static void unscheduleAndRelease(CaptureObject* capture);
+
     void update(float dt) override;
 };

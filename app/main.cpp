@@ -6,7 +6,6 @@
 #include "app/QXPDeviceBridge.h"
 #include "app/QXPPlayerServices.h"
 #include "app/QXPWindowMode.h"
-#include "base/CCScheduler.h"
 #include "base/DebugLog.h"
 #include "director/CCDirector.h"
 #include "host/store/QXPSettingsController.h"
@@ -86,16 +85,14 @@ int main()
     CCOISBridge::sharedBridge()->start(view, listeners);
     QXPKeypadForwarder::install();
 
-    CaptureObject* capture = new CaptureObject();
-    director->getScheduler()->scheduleUpdateForTarget(capture, 0, false);
+    CaptureObject* capture = CaptureObject::schedule();
     debugLog("[QXPlayer] window open: \"%s\"", settings->applicationName().c_str());
 
     // Returns with the last scene released and the autorelease pool drained, so no screen
     // outlives the models cleaned below.
     const int result = app.run();
 
-    director->getScheduler()->unscheduleUpdateForTarget(capture);
-    capture->release();
+    CaptureObject::unscheduleAndRelease(capture);
     CCOISBridge::purgeSharedBridge();
     view->setWndProc(nullptr);
     QXPInputController::purgeSharedInstance();

@@ -232,4 +232,21 @@ TEST_F(AppTest, GamepadReachesOnlyTheRunningScenesController)
     QXPInputController::purgeSharedInstance();
 }
 
+TEST_F(AppTest, CaptureObjectLeavesTheSchedulerBeforeItGoes)
+{
+    CCDirector::sharedDirector()->setOpenGLView(CCEGLView::createHeadless(800, 600));
+    CaptureObject* capture = CaptureObject::schedule();
+    CCDirector::sharedDirector()->runWithScene(CCScene::create());
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60.0f);
+    const unsigned int scheduled = capture->retainCount();
+    EXPECT_GT(scheduled, 1u) << "the scheduler holds it while it runs";
+    capture->retain();
+    CaptureObject::unscheduleAndRelease(capture);
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60.0f);
+    EXPECT_EQ(capture->retainCount(), 1u) << "only the test's reference is left";
+    capture->release();
+    // The scheduler goes with the director and must not release it again.
+    ccResetEngine();
+}
+
 } // namespace
