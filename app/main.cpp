@@ -4,7 +4,6 @@
 #include <string>
 #include "app/QXPAppDelegate.h"
 #include "app/QXPDeviceBridge.h"
-#include "app/QXPPlayerServices.h"
 #include "app/QXPWindowMode.h"
 #include "base/DebugLog.h"
 #include "director/CCDirector.h"
@@ -57,7 +56,6 @@ int main()
     QXPSettingsController::sharedInstance()->load();
     const bool fullscreen = QXPSettingsController::sharedInstance()->isFullscreen();
     QXPAppDelegate app;
-    qxConnectPlayerServices();
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     if (!view->isOpenGLReady()) {

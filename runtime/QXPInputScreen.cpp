@@ -4,12 +4,6 @@
 
 namespace {
 QXPInputScreen::RunningScreenSource g_runningScreen = nullptr;
-QXPInputScreen::ScreenFinder g_screenFinder = nullptr;
-}
-
-void QXPInputScreen::setScreenFinder(ScreenFinder finder)
-{
-    g_screenFinder = finder;
 }
 
 void QXPInputScreen::setRunningScreenSource(RunningScreenSource source)
@@ -24,9 +18,6 @@ QXPInputScreen* QXPInputScreen::runningScreen()
 
 cocos2d::CCNode* QXPInputScreen::enclosingScreen(cocos2d::CCNode* node)
 {
-    if (g_screenFinder) {
-        return node ? g_screenFinder(node) : nullptr;
-    }
     for (cocos2d::CCNode* up = node ? node->getParent() : nullptr; up; up = up->getParent()) {
         if (dynamic_cast<QXPInputScreen*>(up)) {
             return up;

@@ -23,9 +23,6 @@ public:
     static void setRunningScreenSource(RunningScreenSource source);
     static QXPInputScreen* runningScreen();
 
-    // The screen a node sits on: the nearest ancestor that is a screen, or null. Without a
-    // finder, ancestors implementing this interface count as screens.
-    using ScreenFinder = cocos2d::CCNode* (*)(cocos2d::CCNode* node);
-    static void setScreenFinder(ScreenFinder finder);
+    // The screen a node sits on: its nearest ancestor that is a screen, or null.
     static cocos2d::CCNode* enclosingScreen(cocos2d::CCNode* node);
 };
