@@ -58,6 +58,7 @@ struct AudioState {
 
     void* music = nullptr;
     std::string musicKey;
+    bool musicLoop = false;
 };
 
 AudioState& state()
@@ -184,7 +185,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
         Cached entry;
         entry.data = device->loadEffect(key, &entry.seconds);
         if (!entry.data) {
-            debugLog("[AudioEngine] cannot decode sound file: %s", filePath.c_str());
+            debugLog("[AudioEngine] cannot decode sound file: %s (%s)", filePath.c_str(),
+                     device->lastError().c_str());
             return INVALID_AUDIO_ID;
         }
         cached = s.cache.emplace(key, entry).first;
@@ -204,7 +206,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     play.loop = loop;
     play.start = now();
     if (!device->play(channel, cached->second.data, loop, play.volume)) {
-        debugLog("[AudioEngine] cannot play sound file: %s", filePath.c_str());
+        debugLog("[AudioEngine] cannot play sound file: %s (%s)", filePath.c_str(),
+                 device->lastError().c_str());
         return INVALID_AUDIO_ID;
     }
     const int id = s.nextId++;
@@ -487,7 +490,8 @@ void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath)
     }
     void* music = device->loadMusic(key);
     if (!music) {
-        debugLog("[SimpleAudioEngine] cannot decode music file: %s", filePath);
+        debugLog("[SimpleAudioEngine] cannot decode music file: %s (%s)", filePath,
+                 device->lastError().c_str());
         return;
     }
     freeMusic();
@@ -506,10 +510,16 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop)
     const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(filePath);
     preloadBackgroundMusic(filePath);
     if (!s.music || s.musicKey != key) {
+        // The music asked for cannot start; the one before it is stopped already.
+        freeMusic();
         return;
     }
+    s.musicLoop = loop;
     if (!device->playMusic(s.music, loop)) {
-        debugLog("[SimpleAudioEngine] cannot play music file: %s", filePath);
+        debugLog("[SimpleAudioEngine] cannot play music file: %s (%s)", filePath,
+                 device->lastError().c_str());
+        // Nothing will play it: the next play loads it afresh.
+        freeMusic();
     }
 }
 
@@ -544,7 +554,10 @@ void SimpleAudioEngine::rewindBackgroundMusic()
     AudioState& s = state();
     if (s.usable && s.music && s.device->isMusicPlaying()) {
         s.device->haltMusic();
-        s.device->playMusic(s.music, false);
+        if (!s.device->playMusic(s.music, s.musicLoop)) {
+            debugLog("[SimpleAudioEngine] cannot restart the music (%s)", s.device->lastError().c_str());
+            freeMusic();
+        }
     }
 }
 
