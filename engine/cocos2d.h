@@ -18,7 +18,6 @@
 #include "render/CCRenderer.h"
 #include "render/null/CCNullRenderer.h"
 #include "render/kmGLMatrixStack.h"
-#include "render/CCGLFacade.h"
 #include "render/ccGLStateCache.h"
 #include "render/CCGLProgram.h"
 #include "render/CCShaderCache.h"

@@ -4,7 +4,6 @@
 #include "base/CCEngineServices.h"
 #include "base/CCSet.h"
 #include "base/DebugLog.h"
-#include "input/CCKeypadDispatcher.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
 #include "platform/headless/CCHeadlessViewBackend.h"
@@ -70,6 +69,9 @@ CCEGLView::CCEGLView(CCViewBackend* backend) : m_backend(backend)
 
 CCEGLView::~CCEGLView()
 {
+    if (m_keyHook) {
+        m_keyHook->windowClosing();
+    }
     for (auto& t : m_touches) {
         t.second->release();
     }
@@ -119,6 +121,9 @@ bool CCEGLView::captureFrame(std::vector<unsigned char>& rgba, int& width, int& 
 }
 void CCEGLView::end()
 {
+    if (m_keyHook) {
+        m_keyHook->windowClosing();
+    }
     m_backend->close();
     m_closeRequested = true;
 }
@@ -146,7 +151,15 @@ void CCEGLView::handleWindowMessage(const QXWindowMessage& message)
             ccEngineServices()->applicationWillEnterForeground();
         }
         break;
+    case QXWindowMessage::FocusGained:
+        if (m_keyHook) {
+            m_keyHook->windowFocusChanged(true);
+        }
+        break;
     case QXWindowMessage::FocusLost:
+        if (m_keyHook) {
+            m_keyHook->windowFocusChanged(false);
+        }
         handleMouseLost();
         break;
     default:
@@ -207,18 +220,8 @@ void CCEGLView::handleMouseLost()
 
 void CCEGLView::handleKey(const CCKeyEvent& key)
 {
-    if (key.repeat) {
-        return;
-    }
-    if (key.shift && (key.scancode == kCCScancodeF1 || key.scancode == kCCScancodeF2)) {
-        if (key.down) {
-            ccEngineServices()->getKeypadDispatcher()->dispatchKeypadMSG(
-                key.scancode == kCCScancodeF1 ? kTypeBackClicked : kTypeMenuClicked);
-        }
-        return;
-    }
     if (m_keyHook) {
-        m_keyHook(key);
+        m_keyHook->windowKey(key);
     }
 }
 
