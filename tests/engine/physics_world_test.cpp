@@ -243,7 +243,7 @@ TEST_F(PhysicsWorld, TwoWorldsKeepTheirSpringsApart)
     world.destroyJoint(jointB);
     world.destroyBody(bodyB);
     ccSetAssertHandler(nullptr);
-    EXPECT_EQ(misuses, 6);
+    EXPECT_EQ(misuses, ccAssertionsEnabled() ? 6 : 0);
     EXPECT_EQ(log.size(), 6u);
     EXPECT_NEAR(jointB->GetStiffness(), spring(bodyB, 2.0f), 1e-3f);
     EXPECT_EQ(bodyB->GetPosition(), whereB);
