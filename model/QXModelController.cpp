@@ -239,10 +239,8 @@ void QXModelController::clean()
     }
     m_byClass.clear();
     m_byId.clear();
-    m_errorText.clear();
     m_idCounter = 0;
-    m_state = QXModelLoadState();
-    m_report = QXModelLoadReport();
+    m_loader.reset();
     for (QXModel* model : models) {
         model->release();
     }

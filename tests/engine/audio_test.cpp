@@ -12,6 +12,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/CCAudioDevice.h"
 #include "audio/CCSoundFormat.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCClock.h"
 #include "base/CCFileUtils.h"

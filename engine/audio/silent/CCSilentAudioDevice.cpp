@@ -3,8 +3,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include "audio/CCAudioDevice.h"
 #include "audio/CCSoundFormat.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "base/CCClock.h"
 #include "base/CCFileUtils.h"
 
