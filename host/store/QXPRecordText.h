@@ -1,6 +1,9 @@
 #pragma once
 // Pieces shared by the score, checkpoint and lock-state texts of the player store: records
 // separated by ";", each "<name>:<values>".
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +42,43 @@ private:
     const char* m_end;
     bool m_ok = true;
 };
+
+// One record's text kept with the values it was made from. A save writes every record and
+// few change between saves, while formatting the numbers is most of the cost of the text.
+template <size_t N>
+class CachedText {
+public:
+    using Values = std::array<uint32_t, N>;
+    // Appends the text for `values`, remaking it with make(std::string&) when they changed.
+    template <typename Make>
+    void append(std::string& out, const Values& values, Make make)
+    {
+        if (!m_made || values != m_values) {
+            m_text.clear();
+            make(m_text);
+            m_values = values;
+            m_made = true;
+        }
+        out += m_text;
+    }
+
+private:
+    Values m_values{};
+    std::string m_text;
+    bool m_made = false;
+};
+
+// The bit pattern of a number, so that a cache tells apart every value it could print.
+inline uint32_t bitsOf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+inline uint32_t bitsOf(int value)
+{
+    return static_cast<uint32_t>(value);
+}
 
 }  // namespace qxp_record_text
 

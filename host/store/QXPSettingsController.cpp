@@ -255,11 +255,11 @@ void QXPSettingsController::load()
     debugLog("[QXPSettingsController] - load complete");
 }
 
-void QXPSettingsController::save()
+bool QXPSettingsController::save()
 {
     if (!m_loaded) {
         debugLog("[QXPSettingsController] - save while not loaded  = reset - issue prevented");
-        return;
+        return false;
     }
     debugLog("[QXPSettingsController] - save");
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
@@ -295,8 +295,13 @@ void QXPSettingsController::save()
     store->setBoolForKey("QXP_fullscreen", m_fullscreen);
     store->setBoolForKey("QXP_muteEffectsSound", effectsMuted);
     store->setBoolForKey("QXP_muteBackgroundSound", musicMuted);
-    store->flush();
+    if (!store->flush()) {
+        // The store has logged why; the progress stays in memory for the next save.
+        debugLog("[QXPSettingsController] - save failed");
+        return false;
+    }
     debugLog("[QXPSettingsController] - save complete");
+    return true;
 }
 
 bool QXPSettingsController::isCharacterUnlocked(int index)
