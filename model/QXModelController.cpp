@@ -243,6 +243,12 @@ void QXModelController::clean()
     m_idCounter = 0;
     m_state = QXModelLoadState();
     m_report = QXModelLoadReport();
+    // Links first, while the registry still holds every model: models that hold each other in
+    // a ring (groups listing each other, a scene among its own children) would otherwise keep
+    // each other alive.
+    for (QXModel* model : models) {
+        model->dropModelLinks();
+    }
     for (QXModel* model : models) {
         model->release();
     }

@@ -146,9 +146,11 @@ public:
     // 0 loaded, 1 missing, 2 unreadable.
     int loadData(const std::string& path, int pass);
     // Applies a file's "ROOT" entries; `fileClass` is the class whose file it is (the loader's
-    // current class when omitted).
+    // current class when omitted). A dictionary without a "ROOT" array applies nothing; when
+    // `source` names its file, the first pass logs that file and what was wrong.
     void applyDictionary(cocos2d::CCDictionary* dictionary, int pass);
-    void applyDictionary(cocos2d::CCDictionary* dictionary, int pass, const std::string& fileClass);
+    void applyDictionary(cocos2d::CCDictionary* dictionary, int pass, const std::string& fileClass,
+                         const char* source = nullptr);
     int loadingProgress() const { return m_state.progress; }
     const QXModelLoadState& loadState() const { return m_state; }
     const QXModelLoadReport& loadReport() const { return m_report; }

@@ -103,7 +103,7 @@ int QXModelController::loadData(const std::string& path, int pass)
         m_errorText = "Unable to load data";
         return 2;
     }
-    applyDictionary(dictionary, pass);
+    applyDictionary(dictionary, pass, m_state.className, path.c_str());
     return 0;
 }
 
@@ -112,10 +112,16 @@ void QXModelController::applyDictionary(CCDictionary* dictionary, int pass)
     applyDictionary(dictionary, pass, m_state.className);
 }
 
-void QXModelController::applyDictionary(CCDictionary* dictionary, int pass, const std::string& fileClass)
+void QXModelController::applyDictionary(CCDictionary* dictionary, int pass, const std::string& fileClass,
+                                         const char* source)
 {
     CCArray* root = qxArrayForKey(dictionary, "ROOT");
     if (!root) {
+        if (source && pass == 0) {
+            const bool present = dictionary && dictionary->objectForKey("ROOT");
+            debugLog("[QXModelController] load data - %s: %s; nothing read from it", source,
+                     present ? "\"ROOT\" is not an array" : "no \"ROOT\" in its root dictionary");
+        }
         return;
     }
     const std::string& expectedClass = registeredClassOfFile(fileClass);

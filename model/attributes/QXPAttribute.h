@@ -52,6 +52,8 @@ public:
     virtual cocos2d::CCDictionary* getConnectionsDictionary();
     // Told for every attribute of a model that is being removed.
     virtual void unlink() {}
+    // Releases the models this attribute retains (see QXModel::dropModelLinks).
+    virtual void dropModelLinks() {}
     virtual void valueChanged() {}
     void noticeOwnerA();
     void noticeOwnerB();

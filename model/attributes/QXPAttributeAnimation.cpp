@@ -143,3 +143,9 @@ void QXPAttributeAnimation::setDeclaredDefault(const QXAttributeDefault& def)
     if (def.kind == QXAttributeDefault::kFlag)
         m_looped = def.i != 0;
 }
+
+void QXPAttributeAnimation::dropModelLinks()
+{
+    m_sourceSprite = nullptr;
+    CC_SAFE_RELEASE_NULL(m_animation);
+}
