@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
-#include "cocos2d.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCObject.h"
 #include "model/attributes/QXPAttribute.h"
 
 class QXPAttributeGroup;

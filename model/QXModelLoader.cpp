@@ -1,6 +1,7 @@
 // The incremental two-pass loader of the data folder: one file per call, so the loading screen
 // can draw between calls.
 #include "model/QXDataAccess.h"
+#include "base/CCFileUtils.h"
 #include "model/QXModelController.h"
 #include "model/QXNumeric.h"
 

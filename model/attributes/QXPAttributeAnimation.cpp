@@ -1,5 +1,5 @@
 #include "model/attributes/QXPAttributeAnimation.h"
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 #include "model/QXDataAccess.h"
 #include "model/resources/QXModelAnimation.h"
 #include "model/QXModelIdList.h"
