@@ -130,18 +130,19 @@ def CURVE(*keys):
 _shape_id = [9000]
 
 
-def SHAPE(points, circle=False):
+def SHAPE(points, circle=False, one_way=(0, 0)):
     """A shape attribute's value dictionary; the shape model itself is not registered, so its
-    id comes from a range that no registered model uses."""
+    id comes from a range that no registered model uses. A non-zero one-way vector makes the
+    shape solid only against objects coming from that side."""
     _shape_id[0] += 1
     return {'id': '%d' % _shape_id[0], 'className': 'QXModelCircle' if circle else 'QXModelPolygon',
             'points': ['{%f,%f}' % p for p in points],
-            'oneWayCollisionVector': '{0.000000,0.000000}',
+            'oneWayCollisionVector': '{%f,%f}' % one_way,
             'shapeType': '2' if circle else '1'}
 
 
-def BOX(w, h):
-    return SHAPE([(-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2)])
+def BOX(w, h, one_way=(0, 0)):
+    return SHAPE([(-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2)], one_way=one_way)
 
 
 def _vis(d, hidden):
@@ -283,12 +284,18 @@ def simple(w, h, draw):
     return c
 
 
+# Flat colours that screenshots of the running game are checked against (demo/README.md).
+SKY = (90, 160, 240)
+BACKDROPS = {'Menu': (40, 70, 140), 'Heroes': (110, 50, 140), 'Pause': (60, 60, 70),
+             'Game Over': (140, 30, 40), 'Hud': (25, 30, 45)}
+
+
 def sky():
-    c = Canvas(128, 64)
-    c.vgradient((90, 160, 240, 255), (190, 225, 255, 255))
-    c.ellipse(30, 20, 16, 7, (255, 255, 255, 200))
-    c.ellipse(95, 34, 20, 8, (255, 255, 255, 180))
-    return c
+    return Canvas(128, 64, SKY + (255,))
+
+
+def flat(rgb):
+    return Canvas(32, 32, tuple(rgb) + (255,))
 
 
 def hills():
@@ -316,8 +323,13 @@ settings.set(Version_Number=S('1.2'), Application_Name=S('Sky Hopper'),
              Game_Preset=S('Platformer'), Forced_Movement=B(False),
              Move_Speed=P(12, 0), Jump=P(0, 18), Jump_Counter=F(1),
              Gravity=P(0, -40), Platform_Friction=F(10))
-settings.key('Jump Key', K(32))          # Space
-settings.key('Shoot Key', K(70))         # F
+# The ten bindings in the Qt::Key numbering, in the order the device bridge compares them.
+KEYS = (('Move Up Key', 0x01000013), ('Move Down Key', 0x01000015), ('Move Left Key', 0x01000012),
+        ('Move Right Key', 0x01000014), ('Motor CW Key', 88), ('Motor CCW Key', 90),   # X, Z
+        ('Rotate Left Key', 44), ('Rotate Right Key', 46),                             # comma, full stop
+        ('Shoot Key', 70), ('Jump Key', 32))                                           # F, Space
+for key_name, code in KEYS:
+    settings.key(key_name, K(code))
 
 # --- sounds ----------------------------------------------------------------------------------
 SOUNDS = {}
@@ -390,9 +402,18 @@ pic_flag = container('Goal Cloth', simple(32, 16, lambda c: [c.rect(x, y, 8, 8, 
 pic_app_icon = container('App Icon', hero((90, 200, 90, 255)))
 pic_lock = container('Padlock', simple(32, 32, lambda c: (c.ring(16, 12, 9, 3, (200, 200, 210, 255)),
                                                          c.rect(6, 13, 20, 17, (230, 180, 40, 255)))))
+pic_ground = container('Meadow Ground', platform(256))
+pic_cloud = container('Cloud Platform', simple(96, 20, lambda c: (c.ellipse(48, 10, 47, 9, (245, 250, 255, 255)),
+                                                                 c.ellipse(30, 8, 18, 7, WHITE))))
+pic_guard = container('Guard Idle', spiky((200, 60, 60, 255)))
+PICKUPS = {k: container('Pickup ' + k, round_icon(col, g, size=28)) for k, col, g in
+           (('Magnet', (200, 40, 40, 255), 'M'), ('Dash', (40, 160, 220, 255), 'D'),
+            ('Bomb', (40, 40, 40, 255), 'X'), ('Skip', (60, 180, 60, 255), 'S'),
+            ('Rewind', (230, 140, 30, 255), 'R'))}
+pic_backdrop = {k: container('Backdrop ' + k, flat(rgb)) for k, rgb in BACKDROPS.items()}
 BUTTONS = {}
 for label in ('PLAY', 'HEROES', 'BONUS', 'RESUME', 'RESTART', 'MENU', 'AGAIN', 'BACK', 'MORE', 'LIKE',
-              'BUY 3', 'UNLOCK'):
+              'BUY 3', 'UNLOCK', 'EXIT'):
     BUTTONS[label] = (container('Button ' + label, button(label)),
                       container('Button ' + label + ' Pressed', button(label, True)))
 pic_locked_bonus = container('Button BONUS Locked', button('LOCKED'))
@@ -423,14 +444,18 @@ for key, pic, looped in (('hero idle', pic_hero_idle, True), ('hero shoot', pic_
                          ('spring', pic_spring, True), ('coin', pic_coin, True), ('coin pop', pic_sparkle, False),
                          ('star', pic_star, True), ('star aura', pic_selected, True),
                          ('checkpoint', pic_checkpoint, True), ('feather', pic_feather, True),
-                         ('unlock button', BUTTONS['UNLOCK'][0], True), ('unlock hint', pic_lock, True)):
+                         ('unlock button', BUTTONS['UNLOCK'][0], True), ('unlock hint', pic_lock, True),
+                         ('ground', pic_ground, True), ('cloud', pic_cloud, True), ('guard', pic_guard, True)) + \
+        tuple(('pickup ' + k.lower(), pic, True) for k, pic in PICKUPS.items()):
     anim[key] = animation(key.title(), pic, looped)
 
 # --- components and assets -------------------------------------------------------------------
+# Hopper walks upright and does not bounce on landing, so that holding a move key keeps it on
+# the ground (the first section's scripted run depends on it).
 hero_settings = Model('QXModelComponentCharacterGameplaySettings', 'Hopper Tuning').set(
-    Max_Speed=P(24, 0), Bounce_Force=P(0, 40), Jump_Force=P(0, 18), Jump_Counter=F(2),
+    Max_Speed=P(24, 0), Bounce_Force=P(0, 0), Jump_Force=P(0, 18), Jump_Counter=F(2),
     Left_Lean_Force=F(4), Right_Lean_Force=F(4), Air_Drag=P(1, 1), Forced_Movement=B(False),
-    Image_Direction=B(True))
+    Fixed_Rotation=B(True), Image_Direction=B(True))
 hero_icon = Model('QXModelComponentCharacterIcon', 'Hopper Icons').link(
     'Regular Icon', REF(anim['hero icon'])).link('Locked Icon', REF(anim['hero icon locked'])).link(
     'Selected Icon', REF(anim['hero icon selected']))
@@ -458,6 +483,7 @@ hero_asset.link('Jump Sound', REF(snd_jump)).link('Shoot Sound', REF(snd_click))
     'Defeated Sound', REF(snd_hit)).link('Ground Collision', REF(snd_click))
 hero_asset.components(hero_settings, hero_icon, hero_health, hero_damage, hero_jump, hero_slide, hero_boost)
 
+ROCKET_PRICE = 20                       # coins; the first section's path pays 30
 rocket_settings = Model('QXModelComponentCharacterGameplaySettings', 'Rocket Tuning').set(
     Max_Speed=P(34, 0), Jump_Force=P(0, 22), Jump_Counter=F(1), Forced_Movement=B(False))
 rocket_icon = Model('QXModelComponentCharacterIcon', 'Rocket Icons').link(
@@ -469,7 +495,7 @@ rocket_jump = Model('QXModelComponentIsoJump', 'Swipe Jump').set(
 rocket_jump.link('Animation', REF(anim['rocket jump'])).link('Ground', REF(anim['rocket idle'])).link(
     'Jump Sound', REF(snd_jump))
 rocket_asset = Model('QXModelAssetCharacter', 'Rocket').set(
-    Game_Over_Delay=F(1), Purchase_Method=E('kInGameCurrency'), Price=F(200)).key(
+    Game_Over_Delay=F(1), Purchase_Method=E('kInGameCurrency'), Price=F(ROCKET_PRICE)).key(
     'Collision Shape', BOX(32, 34))
 rocket_asset.link('Default Animation', REF(anim['rocket idle'])).link('Jump Animation', REF(anim['rocket jump']))
 rocket_asset.link('Jump Sound', REF(snd_jump)).components(rocket_settings, rocket_icon, rocket_health, rocket_jump)
@@ -498,10 +524,16 @@ obs_spiky = obstacle('Spiky', 'spiky idle', SHAPE([(-16, -16), (16, -16), (0, 16
                      sounds=(('Idle Sound', snd_hit), ('Death Sound', snd_hit), ('WakeUp Sound', snd_click)),
                      comps=(spiky_damage,))
 obs_fireball = obstacle('Fire Ball', 'fireball', SHAPE([(0, 0), (7, 0)], circle=True), sounds=(('Death Sound', snd_hit),))
+obs_ground = obstacle('Meadow Ground', 'ground', BOX(256, 22))
+obs_cloud = obstacle('Cloud Platform', 'cloud', BOX(96, 16, one_way=(0, 1)))   # solid from above only
+guard_damage = Model('QXModelComponentDamage', 'Guard Bite').set(Damage=F(5))
+obs_guard = obstacle('Guard', 'guard', SHAPE([(-16, -16), (16, -16), (0, 16)]), sounds=(('Death Sound', snd_hit),),
+                     comps=(guard_damage,))
 
 
-def powerup(name, kind, idle, **values):
-    m = Model('QXModelAssetPowerup', name).set(Powerup_Type=E(kind), **values).key('Collision Shape', BOX(20, 20))
+def powerup(name, kind, idle, shape=None, **values):
+    m = Model('QXModelAssetPowerup', name).set(Powerup_Type=E(kind), **values)
+    m.key('Collision Shape', shape or BOX(20, 20))
     m.link('Idle Animation', REF(anim[idle]))
     return m
 
@@ -514,8 +546,8 @@ pw_star = powerup('Star', 'kPowerupInvincibility', 'star', Duration=F(6), Reward
 pw_star.key('Appearance Chan\u0441e', F(60))   # the key holds a Cyrillic es
 pw_star.link('Start Animation', REF(anim['star aura'])).link('Start Sound', REF(snd_powerup)).link(
     'End Sound', REF(snd_click))
-pw_checkpoint = powerup('Checkpoint', 'kPowerupCheckpoint', 'checkpoint', Show_coin_reward=B(False),
-                        Show_points_reward=B(False))
+pw_checkpoint = powerup('Checkpoint', 'kPowerupCheckpoint', 'checkpoint', BOX(24, 40),   # the flag's size
+                        Show_coin_reward=B(False), Show_points_reward=B(False))
 pw_feather = powerup('Feather', 'kPowerupGameplay', 'feather', Duration=F(5), Show_points_reward=B(False),
                      Camera_Shake=F(1))
 for key, value in (('Max Speed', P(81, 0)), ('Gravity', P(0, -15)), ('Jump Force', P(0, 60)),
@@ -525,6 +557,15 @@ for key, value in (('Max Speed', P(81, 0)), ('Gravity', P(0, -15)), ('Jump Force
                    ('Game Speed Max', F(250))):
     pw_feather.key(key, value)
 pw_feather.link('Idle Sound', REF(snd_powerup)).link('Start Sound', REF(snd_powerup))
+# The other effect kinds, one powerup each, placed away from the first section's path.
+pw_magnet = powerup('Magnet', 'kPowerupMagnet', 'pickup magnet', Duration=F(8))
+pw_dash = powerup('Dash', 'kPowerupStrike', 'pickup dash', Duration=F(2), Camera_Shake=F(0.5))
+pw_bomb = powerup('Bomb', 'kPowerupKillAllEnemies', 'pickup bomb', Duration=F(0.5), Camera_Flash=F(0.4),
+                  Reward_Points=F(20))
+pw_skip = powerup('Skip Ahead', 'kPowerupNextCheckpoint', 'pickup skip', Duration=F(0.5))
+pw_rewind = powerup('Rewind', 'kPowerupRestartCheckpoint', 'pickup rewind', Duration=F(0.5))
+for pw in (pw_magnet, pw_dash, pw_bomb, pw_skip, pw_rewind):
+    pw.link('Start Sound', REF(snd_powerup))
 
 # --- placed objects --------------------------------------------------------------------------
 
@@ -575,22 +616,37 @@ world.plain = {'key': 'World 1', 'openFrames': '20', 'idleFrames': '40', 'closeF
                'objectFrameEdgeState_3': '0', 'objectFrameRect': '{{0.2500,0.2000},{0.3000,0.5000}}'}
 world.set(Gravity=P(0, -40), Time_Warp=F(1), Friction=F(20), Bounce=F(5), Camera_Smooth=F(0.15))
 
-# Meadow: the start. Hopper, three platforms, a crate, coins and a bush group.
-hopper = place('QXModelObjectAssetCharacter', 'Hopper Start', 160, 220, 10, hero_asset)
+# Meadow: the start, laid out for the end-to-end test (demo/README.md). Flat ground from x 0 to
+# 768 with its top at GROUND_TOP; holding the move-right key walks Hopper from its start through
+# three coins and the checkpoint into the guard, which defeats it; every restart puts it back at
+# the checkpoint, in front of the guard again. Nothing on that path moves, bobs or appears by
+# chance, so the run does not depend on frame timing.
+GROUND_TOP = 100
+HOPPER_Y = GROUND_TOP + 17 + 3          # half its 34-pixel box, dropped from 3 pixels
+PATH_Y = GROUND_TOP + 17                # the centre of Hopper's box while it walks
+PATH_COINS = (300, 360, 420)
+CHECKPOINT_X, GUARD_X = 520, 640
+hopper = place('QXModelObjectAssetCharacter', 'Hopper Start', 160, HOPPER_Y, 10, hero_asset)
 start_marker = place('QXModelObject', 'Start Marker', 100, 100, 0, Hidden=B(True))
-m_platforms = [unit('Ground %d' % i, obs_platform, x, y) for i, (x, y) in
-               enumerate(((128, 120), (384, 150), (660, 200)), 1)]
-m_crate = unit('Crate', obs_crate, 400, 190, 'kPhysicsObjectType')
-m_bushes = [unit('Bush %d' % i, obs_bush, x, 150, 'kDecorationObjectType', z=0) for i, x in enumerate((60, 220), 1)]
+m_ground = unit('Meadow Ground', obs_ground, 384, GROUND_TOP - 11, Scale=P(3, 1))
+m_ledge = unit('Ledge', obs_platform, 660, 260)
+m_bushes = [unit('Bush %d' % i, obs_bush, x, GROUND_TOP + 14, 'kDecorationObjectType', z=0)
+            for i, x in enumerate((60, 220), 1)]
 m_group = place('QXModelObjectGroup', 'Bushes', 0, 0, 0, Auto_Depth_Sorting=B(True), Sort_Direction=E('gAxisY'),
                 Sort_Order=E('gSortDesc'))
 m_group.link('objects', [str(b.id) for b in m_bushes])
-m_trail = place('QXModelObjectAssetTrail', 'Wind Trail', 520, 380, 0, Start_Width=F(10), End_Width=F(2),
+m_trail = place('QXModelObjectAssetTrail', 'Wind Trail', 520, 400, 0, Start_Width=F(10), End_Width=F(2),
                 Length=F(240), Wave_Height=F(12)).link('Texture', REF(pic_trail))
-m_coins = [coin_at(x, y) for x, y in ((340, 230), (380, 240), (420, 230), (640, 280))]
-meadow_objects = [hopper, start_marker] + m_platforms + [m_crate] + m_bushes + [m_group, m_trail] + m_coins
+m_coins = [place('QXModelObjectAssetPowerup', 'Coin', x, PATH_Y, 2, pw_coin) for x in PATH_COINS]
+m_coins.append(coin_at(660, 300))       # above the ledge, out of the path
+m_checkpoint = place('QXModelObjectAssetPowerup', 'Meadow Checkpoint', CHECKPOINT_X, GROUND_TOP + 20, 2,
+                     pw_checkpoint)
+m_guard = unit('Guard', obs_guard, GUARD_X, GROUND_TOP + 16, 'kEnemyObjectType', Linear_Velocity=P(0, 0))
+meadow_objects = [hopper, start_marker, m_ground, m_ledge] + m_bushes + [m_group, m_trail] + m_coins + [
+    m_checkpoint, m_guard]
 
-# Bridge: a wheel on an axle, a lift on a path, a gate, a booster, an enemy and a checkpoint.
+# Bridge: a wheel on an axle, a lift on a path, a gate, a booster, an enemy, a checkpoint, a crate,
+# a one-way cloud with a bomb above it, a magnet beside the coins.
 b_platforms = [unit('Bridge %d' % i, obs_platform, x, y) for i, (x, y) in enumerate(((100, 160), (900, 160)), 1)]
 b_motor = Model('QXModelComponentMotor', 'Wheel Motor').set(Angular_Velocity=F(2, var=0.5), Event=E('kEventButton'),
                                                            Linear_Multiplier=P(1, 1), Angular_Multiplier=F(1.5))
@@ -614,11 +670,15 @@ b_spiky = unit('Spiky', obs_spiky, 940, 200, 'kEnemyObjectType', comps=(b_wake,)
 b_checkpoint = place('QXModelObjectAssetPowerup', 'Checkpoint', 960, 210, 2, pw_checkpoint)
 b_feather = place('QXModelObjectAssetPowerup', 'Feather', 640, 330, 2, pw_feather)
 b_coins = [coin_at(x, 300) for x in (300, 340, 380)]
-bridge_objects = b_platforms + [b_wheel, b_axle_base, b_lift, b_path, b_gate, b_boost, b_spiky, b_checkpoint,
-                                b_feather] + b_coins
+b_crate = unit('Crate', obs_crate, 120, 190, 'kPhysicsObjectType')
+b_cloud = unit('Cloud', obs_cloud, 460, 260)
+b_bomb = place('QXModelObjectAssetPowerup', 'Bomb', 460, 292, 2, pw_bomb)
+b_magnet = place('QXModelObjectAssetPowerup', 'Magnet', 250, 300, 2, pw_magnet)
+bridge_objects = b_platforms + [b_crate, b_wheel, b_axle_base, b_lift, b_path, b_gate, b_boost, b_spiky,
+                                b_checkpoint, b_feather, b_cloud, b_bomb, b_magnet] + b_coins
 
 # Portal cave: two portals, a pond mirror, a lantern, sparkles, a fire-ball cannon, a spring,
-# a windmill, a star and the goal.
+# a windmill, a star, a dash, the two checkpoint jumps (kept up high, off the walking line) and the goal.
 c_platforms = [unit('Cave %d' % i, obs_platform, x, y) for i, (x, y) in
                enumerate(((120, 140), (520, 140), (980, 160)), 1)]
 c_portal_in = place('QXModelObjectAssetTeleport', 'Portal In', 240, 200, 3, Group_ID=F(1), Single_Use=B(False),
@@ -655,14 +715,18 @@ c_windmill = unit('Windmill', obs_windmill, 760, 300, 'kDecorationObjectType', z
                   Angular_Velocity=F(1))
 c_star = place('QXModelObjectAssetPowerup', 'Star', 600, 260, 2, pw_star)
 c_crate_again = place('QXModelObjectInstance', 'Crate Again', 540, 190, 1)
-c_crate_again.link('reference', '%d' % m_crate.id)
+c_crate_again.link('reference', '%d' % b_crate.id)
 c_flag = place('QXModelObjectAssetFlag', 'Goal Flag', 1040, 260, 2, Start_Width=F(40), End_Width=F(30), Length=F(80),
                Wave_Height=F(10), Wave_Length=F(60)).link('Texture', REF(pic_flag))
 c_goal = place('QXModelObjectAssetScreenJump', 'Goal', 1060, 220, 0, Pause_Current_World=B(True))
 end_marker = Model('QXModelObjectAsset', 'End Marker').set(Position=P(1100, 100), Hidden=B(True))
 end_marker.plain = {'zDepth': '0'}
+c_dash = place('QXModelObjectAssetPowerup', 'Dash', 700, 200, 2, pw_dash)
+c_rewind = place('QXModelObjectAssetPowerup', 'Rewind', 120, 330, 2, pw_rewind)
+c_skip = place('QXModelObjectAssetPowerup', 'Skip Ahead', 980, 330, 2, pw_skip)
 cave_objects = c_platforms + [c_portal_in, c_portal_out, c_mirror, c_light, c_particles, c_fireball, c_spring,
-                              c_windmill, c_star, c_crate_again, c_flag, c_goal, end_marker]
+                              c_windmill, c_star, c_crate_again, c_flag, c_goal, end_marker, c_dash, c_rewind,
+                              c_skip]
 
 sec_meadow = section('Meadow', world, 0, 900, meadow_objects, init=True)
 sec_bridge = section('Bridge', world, 900, 1100, bridge_objects, linkers=(b_axle,))
@@ -713,6 +777,21 @@ def label(name, x, y, action='kCustomVector', text='', **values):
     return m
 
 
+DESIGN_W, DESIGN_H = 1136, 640
+# Where each screen's flat backdrop lies, in design pixels (centre x, centre y, width, height).
+BACKDROP_RECTS = {'Menu': (568, 320, DESIGN_W, DESIGN_H), 'Heroes': (568, 320, DESIGN_W, DESIGN_H),
+                  'Game Over': (568, 320, DESIGN_W, DESIGN_H), 'Pause': (568, 330, 640, 400),
+                  'Hud': (568, 610, DESIGN_W, 60)}
+
+
+def backdrop(key):
+    """A flat-coloured image under everything else of a screen (z depth 0)."""
+    x, y, w, h = BACKDROP_RECTS[key]
+    pic = pic_backdrop[key]
+    return ui('QXModelObjectImage', 'Backdrop ' + key, x, y, 0, image=pic, Stick_To_Edge=B(False),
+              Scale=P(w / pic.first.w, h / pic.first.h))
+
+
 # Loading screen (shown over Default.png while the data loads).
 ld_bar = place('QXModelObjectLoadingBar', 'Loading Bar', 568, 80, 2, Scale=P(3, 0.5))
 ld_label = label('Loading Text', 568, 130, 'kLoadingCounter', Alignment=E('kCCTextAlignmentCenter'))
@@ -727,6 +806,7 @@ mn_bonus = ui('QXModelObjectLockButton', 'Bonus Stage', 568, 190, image=BUTTONS[
               Price=F(100), Destination=E('kSceneDestination'), World=E(str(world.id)),
               Scene=E(str(sec_bridge.id)), Auto_Follow=B(True))
 mn_bonus.link('Locked Image', REF(pic_locked_bonus)).link('Locked Image Selected', REF(pic_locked_bonus))
+mn_exit = nav('Exit', 'EXIT', 568, 120, 'kExitButton')
 mn_sound = ui('QXModelObjectButtonSoundControl', 'Sound', 1070, 580, image=ICONS['Sound On'],
               pressed=ICONS['Sound Off'], Action=E('kMuteAllSound'))
 mn_more = nav('More Games', 'MORE', 110, 50, cls='QXModelObjectButtonUrl', URL=S('https://example.org/games'))
@@ -734,8 +814,8 @@ mn_like = nav('Like Us', 'LIKE', 290, 50, cls='QXModelObjectButtonFacebook', Fac
               Facebook_ID=S('skyhopper'))
 mn_best = label('Best Score', 960, 50, 'kScoreVector', World=E('kGlobal'), Score_Type=E('kScorePoints'),
                 Amount=E('kScoreBest'), Alignment=E('kCCTextAlignmentRight'))
-scr_menu = screen('Main Menu', 'Menu', [mn_title, mn_play, mn_heroes, mn_bonus, mn_sound, mn_more, mn_like, mn_best],
-                  music=snd_music, loopIdleAnimation='1')
+scr_menu = screen('Main Menu', 'Menu', [backdrop('Menu'), mn_title, mn_play, mn_heroes, mn_bonus, mn_exit, mn_sound,
+                                       mn_more, mn_like, mn_best], music=snd_music, loopIdleAnimation='1')
 
 # Hero selection and the store.
 hr_title = label('Choose Text', 568, 560, text='CHOOSE YOUR HERO')
@@ -750,7 +830,8 @@ hr_buy = nav('Buy Stars', 'BUY 3', 900, 160, None, cls='QXModelObjectButtonPurch
              Price=F(50))
 hr_buy.link('Purchase Complete', REF(snd_coin))
 hr_back = nav('Back', 'BACK', 120, 580, 'kBackToButton', Back_To=E('Menu'), Keyboard_Key=K(0x01000000))  # Escape
-scr_heroes = screen('Heroes', 'Heroes', [hr_title, hr_selector, hr_unlock, hr_buy, hr_back], music=snd_music)
+scr_heroes = screen('Heroes', 'Heroes', [backdrop('Heroes'), hr_title, hr_selector, hr_unlock, hr_buy, hr_back],
+                    music=snd_music)
 
 # The world's overlay: pause, score, on-screen controls, the game-over watch.
 hd_pause = ui('QXModelObjectButton', 'Pause', 1080, 590, 5, image=ICONS['Pause'], Action=E('kPauseButton'),
@@ -767,13 +848,13 @@ hd_power = ui('QXModelObjectButtonPowerup', 'Star Power', 810, 90, 5, image=ICON
               Label_Offset=P(20, -20))
 hd_stick = place('QXModelObjectManipulator', 'Joystick', 130, 110, 5, Sensitivity=F(1.2),
                  Control_Style=E('kControlStyleRelative'))
-hd_swipe = place('QXModelObjectSwipeControl', 'Swipe Area', 568, 320, 0, Scale=P(8, 4))
-hd_tilt = place('QXModelObjectAccelerometer', 'Tilt', 568, 320, 0, Control_Type=E('kControlTypeMove'),
+hd_swipe = place('QXModelObjectSwipeControl', 'Swipe Area', 568, 320, 1, Scale=P(8, 4))
+hd_tilt = place('QXModelObjectAccelerometer', 'Tilt', 568, 320, 1, Control_Type=E('kControlTypeMove'),
                 Active_Axes=E('kActiveAxeX'), Sensitivity=F(0.8))
-hd_watch = place('QXModelObjectEventObserver', 'Game Over Watch', 0, 0, 0, Event_Type=E('kGameOver'),
+hd_watch = place('QXModelObjectEventObserver', 'Game Over Watch', 0, 0, 1, Event_Type=E('kGameOver'),
                  Pause_Current_World=B(True))
-scr_hud = screen('World Overlay', 'Hud', [hd_pause, hd_score, hd_coins, hd_jump, hd_boost, hd_power, hd_stick,
-                                          hd_swipe, hd_tilt, hd_watch], openFrames='0', closeFrames='0')
+scr_hud = screen('World Overlay', 'Hud', [backdrop('Hud'), hd_pause, hd_score, hd_coins, hd_jump, hd_boost, hd_power,
+                                          hd_stick, hd_swipe, hd_tilt, hd_watch], openFrames='0', closeFrames='0')
 
 # Pause.
 ps_title = label('Paused Text', 568, 500, text='PAUSED')
@@ -782,7 +863,7 @@ ps_restart = nav('Restart', 'RESTART', 568, 290, 'kRestartButton')
 ps_menu = nav('Quit To Menu', 'MENU', 568, 220)
 ps_music = ui('QXModelObjectButtonSoundControl', 'Music', 1070, 580, image=ICONS['Sound On'],
               pressed=ICONS['Sound Off'], Action=E('kMuteBackgroundMusic'))
-scr_pause = screen('Pause', 'Pause', [ps_title, ps_resume, ps_restart, ps_menu, ps_music])
+scr_pause = screen('Pause', 'Pause', [backdrop('Pause'), ps_title, ps_resume, ps_restart, ps_menu, ps_music])
 
 # Game over (also reached through the goal).
 go_title = label('Game Over Text', 568, 520, text='GAME OVER')
@@ -790,9 +871,9 @@ go_score = label('Final Score', 568, 440, 'kScoreVector', World=E('kCurrentWorld
                  Amount=E('kScoreCurrent'), Alignment=E('kCCTextAlignmentCenter'))
 go_again = nav('Play Again', 'AGAIN', 568, 300)
 go_menu = nav('Main Menu', 'MENU', 568, 230)
-go_unlock = place('QXModelObjectUnlocker', 'Open Bonus', 0, 0, 0, Unlock_Type=E('kButtonUnlock'),
+go_unlock = place('QXModelObjectUnlocker', 'Open Bonus', 0, 0, 1, Unlock_Type=E('kButtonUnlock'),
                   Object=E('Bonus Stage'))
-scr_over = screen('Game Over', 'Game Over', [go_title, go_score, go_again, go_menu, go_unlock])
+scr_over = screen('Game Over', 'Game Over', [backdrop('Game Over'), go_title, go_score, go_again, go_menu, go_unlock])
 
 # --- screen flow -----------------------------------------------------------------------------
 
@@ -994,10 +1075,8 @@ def splash_and_icon():
     w, h = 568, 320
     logo = title()
 
-    def row(y):
-        t = y / (h - 1)
-        r, g, b = int(90 + 100 * t), int(160 + 65 * t), int(240 + 15 * t)
-        line = bytearray((r, g, b) * w)
+    def row(y):    # flat sky, the logo 100 pixels from the top, hills along the bottom
+        line = bytearray(bytes(SKY) * w)
         if 220 <= y < 320:   # hills
             for x in range(w):
                 if y > 250 + 14 * math.sin(x / 90.0):

@@ -35,6 +35,7 @@ public:
     cocos2d::CCPoint moveSpeed() const { return m_slots.pointValue(MoveSpeed); }
     cocos2d::CCPoint jump() const { return m_slots.pointValue(Jump); }
     float jumpTimeout() const { return m_slots.floatValue(JumpTimeout); }
+    float jumpCounter() const { return m_slots.floatValue(JumpCounter); }
     float jumpGroundThreshold() const { return m_slots.floatValue(JumpGroundThreshold); }
     bool jumpFromGround() const { return m_slots.boolValue(JumpFromGround); }
     float leftLeanForce() const { return m_slots.floatValue(LeftLeanForce); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "base/CCAssert.h"
 
 NS_CC_BEGIN
 
@@ -52,9 +53,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
 void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval,
                                    unsigned int repeat, float delay, bool paused)
 {
-    if (!selector || !target) {
-        return;
-    }
+    CC_ASSERT_OR_RETURN(selector && target, "[CCScheduler] scheduleSelector: no selector or target");
     if (!std::isfinite(interval) || interval < 0.0f) {
         interval = 0.0f;
     }
@@ -79,9 +78,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
 
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool paused)
 {
-    if (!target) {
-        return;
-    }
+    CC_ASSERT_OR_RETURN(target, "[CCScheduler] scheduleUpdateForTarget: no target");
     if (UpdateEntry* existing = findUpdate(target)) {
         existing->paused = paused;
         return;

@@ -7,6 +7,7 @@
 #include "director/CCEngineReset.h"
 #include "base/CCScheduler.h"
 #include "base/DebugLog.h"
+#include "director/CCApplication.h"
 #include "input/CCAccelerometer.h"
 #include "input/CCKeypadDispatcher.h"
 #include "input/CCTouchDispatcher.h"
@@ -48,6 +49,11 @@ CCRenderer*& platformRenderer()
     static CCRenderer* renderer = nullptr;
     return renderer;
 }
+}
+
+CCEngineServices* ccEngineServices()
+{
+    return CCDirector::sharedDirector();
 }
 
 CCDirector* CCDirector::sharedDirector()
@@ -125,6 +131,34 @@ void CCDirector::updateProjection()
     }
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
+}
+
+void CCDirector::viewDesignChanged(CCEGLView* view)
+{
+    if (view == m_pobOpenGLView) {
+        updateProjection();
+    }
+}
+
+void CCDirector::viewDestroyed(CCEGLView* view)
+{
+    if (view == m_pobOpenGLView) {
+        setOpenGLView(nullptr);
+    }
+}
+
+void CCDirector::applicationDidEnterBackground()
+{
+    if (CCApplicationProtocol* app = CCApplication::sharedProtocol()) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void CCDirector::applicationWillEnterForeground()
+{
+    if (CCApplicationProtocol* app = CCApplication::sharedProtocol()) {
+        app->applicationWillEnterForeground();
+    }
 }
 
 CCSize CCDirector::getWinSize() const

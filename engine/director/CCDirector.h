@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include "base/CCEngineServices.h"
 #include "base/CCGeometry.h"
 #include "base/CCObject.h"
 
@@ -15,8 +16,9 @@ class CCEGLView;
 
 // Runs frames: the tick (queued main-thread work, actions, updates, timers), one scene switch
 // point, then visit and draw, swap and the autorelease drain. Lives until process exit; its
-// scheduler, action manager and dispatchers work before any view and after `end`.
-class CCDirector : public CCObject {
+// scheduler, action manager and dispatchers work before any view and after `end`. It is the
+// engine services the nodes and the view reach (base/CCEngineServices.h).
+class CCDirector : public CCObject, public CCEngineServices {
 public:
     static CCDirector* sharedDirector();
     // Tears the director down and makes a fresh one on next use (tests).
@@ -26,7 +28,7 @@ public:
     void setOpenGLView(CCEGLView* view);
     CCEGLView* getOpenGLView() const { return m_pobOpenGLView; }
     // The design size after policy adjustment (the frame size until one is set).
-    CCSize getWinSize() const;
+    CCSize getWinSize() const override;
     CCSize getWinSizeInPixels() const { return getWinSize(); }
     CCSize getVisibleSize() const;
     CCPoint getVisibleOrigin() const;
@@ -62,11 +64,17 @@ public:
     float getDeltaTime() const { return m_fDeltaTime; }
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
 
-    CCScheduler* getScheduler() const { return m_pScheduler; }
-    CCActionManager* getActionManager() const { return m_pActionManager; }
-    CCTouchDispatcher* getTouchDispatcher() const { return m_pTouchDispatcher; }
-    CCKeypadDispatcher* getKeypadDispatcher() const { return m_pKeypadDispatcher; }
-    CCAccelerometer* getAccelerometer() const { return m_pAccelerometer; }
+    CCScheduler* getScheduler() const override { return m_pScheduler; }
+    CCActionManager* getActionManager() const override { return m_pActionManager; }
+    CCTouchDispatcher* getTouchDispatcher() const override { return m_pTouchDispatcher; }
+    CCKeypadDispatcher* getKeypadDispatcher() const override { return m_pKeypadDispatcher; }
+    CCAccelerometer* getAccelerometer() const override { return m_pAccelerometer; }
+
+    // The view's side of the services.
+    void viewDesignChanged(CCEGLView* view) override;
+    void viewDestroyed(CCEGLView* view) override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 
     // One loop pass: pump the view's events, then, when animating, run one frame with `dt`
     // (no sleeping); an installed fake clock advances by dt first. Returns false once the

@@ -4,7 +4,7 @@
 #include "director/CCDirector.h"
 #include "base/CCObject.h"
 #include "platform/CCEGLView.h"
-#include "render/CCNullRenderer.h"
+#include "render/null/CCNullRenderer.h"
 #include "render/CCShaderCache.h"
 #include "render/CCTextureCache.h"
 #include "render/kmGLMatrixStack.h"

@@ -1,15 +1,14 @@
 #include "input/CCKeypadDispatcher.h"
 
 #include <algorithm>
+#include "base/CCAssert.h"
 #include "input/CCAccelerometer.h"
 
 NS_CC_BEGIN
 
 void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* delegate)
 {
-    if (!delegate) {
-        return;
-    }
+    CC_ASSERT_OR_RETURN(delegate, "[CCKeypadDispatcher] addDelegate: no delegate");
     if (m_locked) {
         m_changes.emplace_back(true, delegate);
     } else if (std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {

@@ -1,13 +1,13 @@
 #include "input/CCTouch.h"
 
-#include "director/CCDirector.h"
+#include "base/CCEngineServices.h"
 
 NS_CC_BEGIN
 
 namespace {
 CCPoint toDesign(const CCPoint& view)
 {
-    return CCPoint(view.x, CCDirector::sharedDirector()->getWinSize().height - view.y);
+    return CCPoint(view.x, ccEngineServices()->getWinSize().height - view.y);
 }
 }
 

@@ -1,6 +1,7 @@
 #include "input/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include "base/CCAssert.h"
 #include "base/CCSet.h"
 #include "base/DebugLog.h"
 #include "input/CCTouch.h"
@@ -39,9 +40,7 @@ void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int prior
 
 void CCTouchDispatcher::add(CCTouchDelegate* delegate, int priority, bool swallows, bool targeted)
 {
-    if (!delegate) {
-        return;
-    }
+    CC_ASSERT_OR_RETURN(delegate, "[CCTouchDispatcher] add: no delegate");
     Handler h{delegate, priority, swallows, targeted, ++m_serial, {}};
     if (m_locked) {
         m_changes.push_back(Change{true, h});

@@ -1,7 +1,7 @@
 #include "menu/CCMenu.h"
 
 #include <cstdarg>
-#include "director/CCDirector.h"
+#include "base/CCEngineServices.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
 
@@ -66,7 +66,7 @@ bool CCMenu::initWithArray(CCArray* items, bool blockTouch)
     m_nTouchPriority = kCCMenuHandlerPriority;
     m_bTouchEnabled = true;
     m_bEnabled = true;
-    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    const CCSize size = ccEngineServices()->getWinSize();
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     setContentSize(size);
@@ -86,7 +86,7 @@ bool CCMenu::initWithArray(CCArray* items, bool blockTouch)
 
 void CCMenu::registerWithTouchDispatcher()
 {
-    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_nTouchPriority, m_bBlockTouch);
+    ccEngineServices()->getTouchDispatcher()->addTargetedDelegate(this, m_nTouchPriority, m_bBlockTouch);
 }
 
 void CCMenu::onExit()

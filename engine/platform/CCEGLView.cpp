@@ -1,14 +1,12 @@
 #include "platform/CCEGLView.h"
 
 #include <algorithm>
-#include "director/CCDirector.h"
+#include "base/CCEngineServices.h"
 #include "base/CCSet.h"
 #include "base/DebugLog.h"
-#include "input/CCKeypadDispatcher.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
-#include "director/CCApplication.h"
-#include "platform/CCHeadlessViewBackend.h"
+#include "platform/headless/CCHeadlessViewBackend.h"
 
 NS_CC_BEGIN
 
@@ -57,10 +55,7 @@ void CCEGLView::purgeSharedOpenGLView()
 {
     CCEGLView*& instance = viewInstance();
     if (instance) {
-        CCDirector* director = CCDirector::sharedDirector();
-        if (director->getOpenGLView() == instance) {
-            director->setOpenGLView(nullptr);
-        }
+        ccEngineServices()->viewDestroyed(instance);
         delete instance;
         instance = nullptr;
     }
@@ -74,6 +69,9 @@ CCEGLView::CCEGLView(CCViewBackend* backend) : m_backend(backend)
 
 CCEGLView::~CCEGLView()
 {
+    if (m_keyHook) {
+        m_keyHook->windowClosing();
+    }
     for (auto& t : m_touches) {
         t.second->release();
     }
@@ -99,10 +97,7 @@ void CCEGLView::onViewNameChanged() { m_backend->setTitle(m_viewName); }
 
 void CCEGLView::onDesignChanged()
 {
-    CCDirector* director = CCDirector::sharedDirector();
-    if (director->getOpenGLView() == this) {
-        director->updateProjection();
-    }
+    ccEngineServices()->viewDesignChanged(this);
 }
 
 void CCEGLView::show() { m_backend->show(); }
@@ -126,6 +121,9 @@ bool CCEGLView::captureFrame(std::vector<unsigned char>& rgba, int& width, int& 
 }
 void CCEGLView::end()
 {
+    if (m_keyHook) {
+        m_keyHook->windowClosing();
+    }
     m_backend->close();
     m_closeRequested = true;
 }
@@ -136,7 +134,6 @@ void CCEGLView::waitEvents(int timeoutMs) { m_backend->waitEvents(timeoutMs); }
 
 void CCEGLView::handleWindowMessage(const QXWindowMessage& message)
 {
-    CCApplicationProtocol* app = CCApplication::sharedProtocol();
     switch (message.type) {
     case QXWindowMessage::Close:
         m_closeRequested = true;
@@ -144,21 +141,25 @@ void CCEGLView::handleWindowMessage(const QXWindowMessage& message)
     case QXWindowMessage::SizeMinimized:
         if (!m_inBackground) {
             m_inBackground = true;
-            if (app) {
-                app->applicationDidEnterBackground();
-            }
+            ccEngineServices()->applicationDidEnterBackground();
         }
         break;
     case QXWindowMessage::SizeRestored:
     case QXWindowMessage::SizeMaximized:
         if (m_inBackground) {
             m_inBackground = false;
-            if (app) {
-                app->applicationWillEnterForeground();
-            }
+            ccEngineServices()->applicationWillEnterForeground();
+        }
+        break;
+    case QXWindowMessage::FocusGained:
+        if (m_keyHook) {
+            m_keyHook->windowFocusChanged(true);
         }
         break;
     case QXWindowMessage::FocusLost:
+        if (m_keyHook) {
+            m_keyHook->windowFocusChanged(false);
+        }
         handleMouseLost();
         break;
     default:
@@ -219,18 +220,8 @@ void CCEGLView::handleMouseLost()
 
 void CCEGLView::handleKey(const CCKeyEvent& key)
 {
-    if (key.repeat) {
-        return;
-    }
-    if (key.shift && (key.scancode == kCCScancodeF1 || key.scancode == kCCScancodeF2)) {
-        if (key.down) {
-            CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(
-                key.scancode == kCCScancodeF1 ? kTypeBackClicked : kTypeMenuClicked);
-        }
-        return;
-    }
     if (m_keyHook) {
-        m_keyHook(key);
+        m_keyHook->windowKey(key);
     }
 }
 
@@ -239,7 +230,7 @@ void dispatch(CCTouch* touch, void (CCTouchDispatcher::*phase)(CCSet*, CCEvent*)
 {
     CCSet* set = new CCSet();
     set->addObject(touch);
-    (CCDirector::sharedDirector()->getTouchDispatcher()->*phase)(set, nullptr);
+    (ccEngineServices()->getTouchDispatcher()->*phase)(set, nullptr);
     set->release();
 }
 }

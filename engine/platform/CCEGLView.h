@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/CCEGLViewProtocol.h"
 #include "platform/CCViewBackend.h"
@@ -53,9 +54,12 @@ public:
     void end();
 
     void setWndProc(QXWindowHook hook) { m_hook = std::move(hook); }
-    // Keys other than the keypad shortcuts (Shift+F1 back, Shift+F2 menu), repeats dropped.
-    // With no hook they are ignored.
-    void setKeyHook(CCKeyHook hook) { m_keyHook = std::move(hook); }
+    // Where every window key and focus change goes (the input bridge); null drops them. The
+    // hook hears `windowClosing` before the window closes and before the view goes.
+    void setKeyHook(CCKeyHook* hook) { m_keyHook = hook; }
+    CCKeyHook* keyHook() const { return m_keyHook; }
+    // The window system's name of a key ("Return"), "" when it has none.
+    std::string keyName(OIS::KeyCode key) const { return m_backend->keyName(key); }
     // Both arrive at the next pump, after the current handler has returned.
     void postMessage(long wParam, long lParam);
     void postClose();
@@ -90,7 +94,7 @@ private:
 
     std::unique_ptr<CCViewBackend> m_backend;
     QXWindowHook m_hook;
-    CCKeyHook m_keyHook;
+    CCKeyHook* m_keyHook = nullptr;
     CCTouch* findTouch(int id) const;
 
     std::vector<std::pair<int, CCTouch*>> m_touches;

@@ -51,6 +51,8 @@ public:
     virtual void postMessage(long wParam, long lParam) = 0;
     virtual void postClose() = 0;
     virtual void close() = 0;
+    // The window system's name of a key, "" when it has none.
+    virtual std::string keyName(OIS::KeyCode) const { return std::string(); }
 };
 
 // Creates the platform window backend (hidden, with a GL context), or null when there is no

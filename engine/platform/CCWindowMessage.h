@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <OISKeyboard.h>
 #include "base/CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -25,16 +26,27 @@ struct QXWindowMessage {
 // `handled` is kept for the shape of a window procedure; the engine ignores it.
 using QXWindowHook = std::function<void(const QXWindowMessage&, bool* handled)>;
 
-// Keys from the window system, as USB HID usage ids (the numbering of SDL_Scancode).
+// A key of the window system, already in OIS key codes (the backend maps its own numbering).
 struct CCKeyEvent {
-    int scancode = 0;
+    OIS::KeyCode key = OIS::KC_UNASSIGNED;
+    // The character the key types on its own (printable ASCII), or 0.
+    unsigned int text = 0;
     bool down = false;
     bool repeat = false;
-    bool shift = false;
 };
-using CCKeyHook = std::function<void(const CCKeyEvent&)>;
 
-constexpr int kCCScancodeF1 = 58;
-constexpr int kCCScancodeF2 = 59;
+// Where the view hands the window's keys and focus changes: set by whoever starts the input
+// bridge (CCOISBridge::start). Not owned by the view.
+class CCKeyHook {
+public:
+    // Every key the window reports, repeats included.
+    virtual void windowKey(const CCKeyEvent& key) = 0;
+    virtual void windowFocusChanged(bool focused) = 0;
+    // The window is about to close or the view to go: let go of the window and of the view.
+    virtual void windowClosing() = 0;
+
+protected:
+    ~CCKeyHook() = default;
+};
 
 NS_CC_END

@@ -1,7 +1,7 @@
-// Thin wrappers that route the engine's GL-style calls to the current renderer.
+// Thin wrappers that route the engine's state-cache, program and primitive calls to the
+// current renderer.
 #include <vector>
 #include "render/CCDrawingPrimitives.h"
-#include "render/CCGLFacade.h"
 #include "render/CCGLProgram.h"
 #include "render/CCShaderCache.h"
 #include "render/ccGLStateCache.h"
@@ -10,26 +10,6 @@
 NS_CC_BEGIN
 
 unsigned int g_uNumberOfDraws = 0;
-
-GLint glGetUniformLocation(GLuint program, const char* name) { return ccRenderer()->getUniformLocation(program, name); }
-void glUseProgram(GLuint program) { ccRenderer()->useProgram(program); }
-void glUniform1i(GLint location, GLint value) { ccRenderer()->uniform1i(location, value); }
-void glUniform4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w) { ccRenderer()->uniform4f(location, x, y, z, w); }
-void glUniformMatrix4fv(GLint location, GLsizei count, GLboolean, const GLfloat* value)
-{
-    for (GLsizei i = 0; i < count; ++i) {
-        ccRenderer()->uniformMatrix4fv(location + i, value + 16 * i);
-    }
-}
-void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                           const GLvoid* pointer)
-{
-    ccRenderer()->vertexAttribPointer(index, size, type, normalized, stride, pointer);
-}
-void glDrawArrays(GLenum mode, GLint first, GLsizei count) { ccRenderer()->drawArrays(mode, first, count); }
-void glBlendFunc(GLenum src, GLenum dst) { ccRenderer()->blendFunc(src, dst); }
-void glBindTexture(GLenum, GLuint texture) { ccRenderer()->bindTexture2D(texture); }
-void glLineWidth(GLfloat width) { ccRenderer()->lineWidth(width); }
 
 void ccGLUseProgram(GLuint program) { ccRenderer()->useProgram(program); }
 void ccGLBindTexture2D(GLuint texture) { ccRenderer()->bindTexture2D(texture); }

@@ -1,6 +1,6 @@
 #include "scene/CCLayer.h"
 
-#include "director/CCDirector.h"
+#include "base/CCEngineServices.h"
 #include "input/CCTouchDispatcher.h"
 #include "render/CCDrawingPrimitives.h"
 #include "scene/CCScene.h"
@@ -22,7 +22,7 @@ bool CCScene::init()
 {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
-    setContentSize(CCDirector::sharedDirector()->getWinSize());
+    setContentSize(ccEngineServices()->getWinSize());
     return true;
 }
 
@@ -47,13 +47,13 @@ CCLayer* CCLayer::create()
 
 bool CCLayer::init()
 {
-    setContentSize(CCDirector::sharedDirector()->getWinSize());
+    setContentSize(ccEngineServices()->getWinSize());
     return true;
 }
 
 void CCLayer::registerWithTouchDispatcher()
 {
-    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    CCTouchDispatcher* dispatcher = ccEngineServices()->getTouchDispatcher();
     if (m_eTouchMode == kCCTouchesAllAtOnce) {
         dispatcher->addStandardDelegate(this, m_nTouchPriority);
     } else {
@@ -63,7 +63,7 @@ void CCLayer::registerWithTouchDispatcher()
 
 void CCLayer::unregisterTouch()
 {
-    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+    ccEngineServices()->getTouchDispatcher()->removeDelegate(this);
 }
 
 void CCLayer::setTouchEnabled(bool enabled)
@@ -112,7 +112,7 @@ void CCLayer::setKeypadEnabled(bool enabled)
     }
     m_bKeypadEnabled = enabled;
     if (m_bRunning) {
-        CCKeypadDispatcher* keypad = CCDirector::sharedDirector()->getKeypadDispatcher();
+        CCKeypadDispatcher* keypad = ccEngineServices()->getKeypadDispatcher();
         if (enabled) {
             keypad->addDelegate(this);
         } else {
@@ -128,13 +128,13 @@ void CCLayer::setAccelerometerEnabled(bool enabled)
     }
     m_bAccelerometerEnabled = enabled;
     if (m_bRunning) {
-        CCDirector::sharedDirector()->getAccelerometer()->setDelegate(enabled ? this : nullptr);
+        ccEngineServices()->getAccelerometer()->setDelegate(enabled ? this : nullptr);
     }
 }
 
 void CCLayer::onEnter()
 {
-    CCDirector* director = CCDirector::sharedDirector();
+    CCEngineServices* director = ccEngineServices();
     if (m_bTouchEnabled) {
         registerWithTouchDispatcher();
     }
@@ -149,7 +149,7 @@ void CCLayer::onEnter()
 
 void CCLayer::onExit()
 {
-    CCDirector* director = CCDirector::sharedDirector();
+    CCEngineServices* director = ccEngineServices();
     if (m_bTouchEnabled) {
         unregisterTouch();
     }
@@ -164,7 +164,7 @@ void CCLayer::onExit()
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color)
 {
-    CCSize size = CCDirector::sharedDirector()->getWinSize();
+    CCSize size = ccEngineServices()->getWinSize();
     return create(color, size.width, size.height);
 }
 

@@ -1,9 +1,10 @@
 #include "scene/CCNode.h"
 
 #include <cmath>
+#include "base/CCAssert.h"
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
-#include "director/CCDirector.h"
+#include "base/CCEngineServices.h"
 #include "base/CCScheduler.h"
 #include "base/DebugLog.h"
 #include "base/ccMacros.h"
@@ -21,7 +22,7 @@ CCNode::CCNode()
       m_sInverse(CCAffineTransformIdentity),
       m_pChildren(new CCArray())
 {
-    CCDirector* director = CCDirector::sharedDirector();
+    CCEngineServices* director = ccEngineServices();
     m_pScheduler = director->getScheduler();
     m_pScheduler->retain();
     m_pActionManager = director->getActionManager();
@@ -175,31 +176,21 @@ void CCNode::setUserObject(CCObject* object)
 
 void CCNode::addChild(CCNode* child)
 {
-    if (child) {
-        addChild(child, child->m_nZOrder, child->m_nTag);
-    }
+    CC_ASSERT_OR_RETURN(child, "[CCNode] addChild: null child");
+    addChild(child, child->m_nZOrder, child->m_nTag);
 }
 
 void CCNode::addChild(CCNode* child, int zOrder)
 {
-    if (child) {
-        addChild(child, zOrder, child->m_nTag);
-    }
+    CC_ASSERT_OR_RETURN(child, "[CCNode] addChild: null child");
+    addChild(child, zOrder, child->m_nTag);
 }
 
 void CCNode::addChild(CCNode* child, int zOrder, int tag)
 {
-    if (!child) {
-        debugLog("[CCNode] addChild: null child");
-        return;
-    }
-    if (child->m_pParent) {
-        debugLog("[CCNode] addChild: the child already has a parent");
-        return;
-    }
-    if (child == this) {
-        return;
-    }
+    CC_ASSERT_OR_RETURN(child, "[CCNode] addChild: null child");
+    CC_ASSERT_OR_RETURN(!child->m_pParent, "[CCNode] addChild: the child already has a parent");
+    CC_ASSERT_OR_RETURN(child != this, "[CCNode] addChild: a node cannot be its own child");
     insertChild(child, zOrder);
     child->m_nTag = tag;
     child->setParent(this);

@@ -3,7 +3,7 @@
 #include <memory>
 #include "model/QXModelController.h"
 #include "model/QXNumeric.h"
-#include "physics/QXBox2D.h"
+#include "physics/QXShapes.h"
 
 USING_NS_CC;
 

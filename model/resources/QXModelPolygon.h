@@ -1,6 +1,6 @@
 #pragma once
 #include <vector>
-#include "physics/QXBox2D.h"
+#include "physics/QXShapes.h"
 #include "model/QXModel.h"
 
 // Collision outline in design pixels, relative to the object's anchor. Owned by the shape

@@ -8,6 +8,21 @@ QXRectPackNode::QXRectPackNode(float width, float height) : QXRectPackNode(0, 0,
 QXRectPackNode::QXRectPackNode(float left, float top, float right, float bottom)
     : m_box(left, top, right, bottom) {}
 
+QXRectPackNode::~QXRectPackNode()
+{
+    std::vector<std::unique_ptr<QXRectPackNode>> doomed;
+    doomed.push_back(std::move(m_first));
+    doomed.push_back(std::move(m_second));
+    while (!doomed.empty()) {
+        std::unique_ptr<QXRectPackNode> node = std::move(doomed.back());
+        doomed.pop_back();
+        if (node) {
+            doomed.push_back(std::move(node->m_first));
+            doomed.push_back(std::move(node->m_second));
+        }
+    }
+}
+
 std::optional<CCRect> QXRectPackNode::insert(float w, float h)
 {
     // Walked with an explicit stack: a tree over many sprites can be as deep as the sprite count.

@@ -11,6 +11,10 @@ public:
     // A leaf over (0, 0, width, height).
     QXRectPackNode(float width, float height);
     QXRectPackNode(float left, float top, float right, float bottom);
+    // Frees the subtree without recursing: the tree can be as deep as the sprite count.
+    ~QXRectPackNode();
+    QXRectPackNode(const QXRectPackNode&) = delete;
+    QXRectPackNode& operator=(const QXRectPackNode&) = delete;
 
     // Places a w x h rectangle in the first free leaf, in depth-first order (first child before
     // second), and returns the placed box as edges. None when nothing has room. A rectangle that

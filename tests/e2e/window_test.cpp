@@ -242,7 +242,7 @@ TEST_F(WindowTest, DrawsAKnownScene)
     EXPECT_EQ(h, kHeight);
 }
 
-// Game code's raw GL: a fan in "ShaderPosition_uColor" and a textured strip in
+// Game code's own draws through the renderer: a fan in "ShaderPosition_uColor" and a textured strip in
 // "ShaderPositionTexture_uColor", both coloured by "u_color", as lights and the debug draw do.
 class RawGLNode : public CCNode {
 public:
@@ -252,11 +252,11 @@ public:
         CCGLProgram* flat = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
         flat->use();
         flat->setUniformsForBuiltins();
-        glUniform4f(glGetUniformLocation(flat->getProgram(), "u_color"), 0, 1, 1, 1);
+        ccRenderer()->uniform4f(ccRenderer()->getUniformLocation(flat->getProgram(), "u_color"), 0, 1, 1, 1);
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
         const GLfloat fan[] = {50, 250, 90, 250, 90, 290, 50, 290};
-        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, fan);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, fan);
+        ccRenderer()->drawArrays(GL_TRIANGLE_FAN, 0, 4);
 
         CCGLProgram* tinted = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
         tinted->use();
@@ -266,9 +266,9 @@ public:
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
         const GLfloat strip[] = {150, 250, 190, 250, 150, 290, 190, 290};
         const GLfloat uv[] = {0, 1, 1, 1, 0, 0, 1, 0};
-        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, strip);
-        glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, uv);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, strip);
+        ccRenderer()->vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, uv);
+        ccRenderer()->drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 };
 
@@ -341,8 +341,14 @@ TEST_F(WindowTest, OISDeliversPressesOnlyWhileGrabbing)
     };
     auto measure = [](const char* grab) {
         KeyRecorder keys;
-        int windowKeys = 0;
-        view->setKeyHook([&windowKeys](const CCKeyEvent&) { ++windowKeys; });
+        struct : CCKeyHook {
+            int keys = 0;
+            void windowKey(const CCKeyEvent&) override { ++keys; }
+            void windowFocusChanged(bool) override {}
+            void windowClosing() override {}
+        } counter;
+        int& windowKeys = counter.keys;
+        view->setKeyHook(&counter);
         OIS::ParamList params;
         params.insert(std::make_pair(std::string("WINDOW"), windowId()));
         params.insert(std::make_pair(std::string("x11_keyboard_grab"), std::string(grab)));
@@ -384,9 +390,13 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     KeyRecorder keys;
     CCOISBridge* bridge = CCOISBridge::sharedBridge();
     bridge->shutdown();
-    bridge->setListeners(&keys, nullptr);
+    CCInputListeners listeners;
+    listeners.keys = &keys;
+    listeners.keypad = [](ccKeypadMSGType type) {
+        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(type);
+    };
     ASSERT_TRUE(focus(windowId()));
-    ASSERT_TRUE(bridge->start(view->getX11WindowId()));
+    ASSERT_TRUE(bridge->start(view, listeners));
     EXPECT_TRUE(bridge->usesOIS());
     EXPECT_TRUE(bridge->hasKeyboard());
 
@@ -451,6 +461,7 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     EXPECT_EQ(keypad.back, 1);
     EXPECT_EQ(keypad.menu, 1);
     bridge->setListeners(nullptr, nullptr);
+    bridge->setKeypadShortcut(nullptr);
 }
 
 TEST_F(WindowTest, WindowModesFollowTheMonitor)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CCAssert.h"
 #include "cocos2d.h"
 
 // A fresh engine per test: headless 1136x640 view on the director, fake clock, recording
@@ -46,4 +47,15 @@ protected:
     cocos2d::CCFakeClock clock;
     cocos2d::CCEGLView* view = nullptr;
     std::vector<std::string> log;
+};
+
+// Turns failed assertions into recorded messages for its lifetime, so a test can show the
+// release-safe return after one.
+struct AssertRecorder {
+    AssertRecorder()
+    {
+        ccSetAssertHandler([this](const char*, const char* message) { messages.push_back(message); });
+    }
+    ~AssertRecorder() { ccSetAssertHandler(nullptr); }
+    std::vector<std::string> messages;
 };

@@ -329,14 +329,14 @@ TEST_F(Sprites, PrimitivesAndRawCallsReachTheDrawLog)
     EXPECT_EQ(renderer()->drawLog()[1].uniforms.at("u_color")[0], 1.0f); // solid rect left it red
     EXPECT_EQ(renderer()->drawLog()[1].positions.size(), 8u);
 
-    // A game-side fan through the facade, as a light or debug circle would draw it.
+    // A game-side fan through the renderer, as a light or debug circle would draw it.
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey("nope"), nullptr);
     program->use();
     program->setUniformsForBuiltins();
-    const GLint color = glGetUniformLocation(program->getProgram(), "u_color");
-    glUniform4f(color, 0.5f, 0.5f, 0.5f, 1);
+    const GLint color = ccRenderer()->getUniformLocation(program->getProgram(), "u_color");
+    ccRenderer()->uniform4f(color, 0.5f, 0.5f, 0.5f, 1);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
     float vertices[32];
     float coords[32];
@@ -345,9 +345,9 @@ TEST_F(Sprites, PrimitivesAndRawCallsReachTheDrawLog)
         vertices[2 * i + 1] = 20 * std::sin(i * 2 * M_PI / 16);
         coords[2 * i] = coords[2 * i + 1] = 0;
     }
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, coords);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 16);
+    ccRenderer()->vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+    ccRenderer()->vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, coords);
+    ccRenderer()->drawArrays(GL_TRIANGLE_FAN, 0, 16);
     const CCDrawRecord& fan = renderer()->drawLog().back();
     EXPECT_EQ(fan.program, kCCShader_PositionTexture_uColor);
     EXPECT_EQ(fan.count, 16);

@@ -36,7 +36,6 @@ TEST_F(DemoMedia, AtlasFramesFontAndTexturesLoad)
     ASSERT_NE(atlas, 0u);
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile(("data/atlases/atlas_ID" + std::to_string(atlas) + ".plist").c_str());
-    EXPECT_EQ(frames->count(), 72u);
 
     // Every sprite model has its frame, of its size.
     std::string spritesPath = QX_SOURCE_DIR "/demo/data/QXModelSprite.0.attributes.xml";
@@ -44,6 +43,7 @@ TEST_F(DemoMedia, AtlasFramesFontAndTexturesLoad)
     ASSERT_NE(sprites, nullptr);
     auto* root = dynamic_cast<CCArray*>(sprites->objectForKey("ROOT"));
     ASSERT_NE(root, nullptr);
+    EXPECT_EQ(frames->count(), root->count());
     for (unsigned int i = 0; i < root->count(); ++i) {
         auto* sprite = dynamic_cast<CCDictionary*>(root->objectAtIndex(i));
         ASSERT_NE(sprite, nullptr);

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <unistd.h>
 #include <vector>
-#include "platform/CCHeadlessViewBackend.h"
+#include "platform/headless/CCHeadlessViewBackend.h"
 #include "platform/CCIcoReader.h"
 
 USING_NS_CC;

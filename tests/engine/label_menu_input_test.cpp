@@ -329,34 +329,49 @@ public:
     std::string journal;
 };
 
-TEST_F(Input, KeypadShortcutsKeyHookAndAccelerometer)
+// The view makes no keypad codes of its own: every key, repeats included, goes to its hook
+// (the input bridge's key stage holds the Shift+F1/F2 rule).
+struct KeyJournal : CCKeyHook {
+    std::string keys;
+    void windowKey(const CCKeyEvent& k) override
+    {
+        keys += std::to_string(k.key) + (k.down ? "d" : "u") + (k.repeat ? "r " : " ");
+    }
+    void windowFocusChanged(bool focused) override { keys += focused ? "focus " : "blur "; }
+    void windowClosing() override { keys += "closing "; }
+};
+
+TEST_F(Input, KeyHookKeypadAndAccelerometer)
 {
     Keys keys, second;
     CCKeypadDispatcher* keypad = director()->getKeypadDispatcher();
     keypad->addDelegate(&keys);
     keypad->addDelegate(&second);
-    std::string hooked;
-    view->setKeyHook([&](const CCKeyEvent& k) { hooked += std::to_string(k.scancode) + (k.down ? "d " : "u "); });
-    CCKeyEvent f1;
-    f1.scancode = kCCScancodeF1;
-    f1.down = true;
-    f1.shift = true;
+    KeyJournal hook;
+    view->setKeyHook(&hook);
+    CCKeyEvent shift;
+    shift.key = OIS::KC_LSHIFT;
+    shift.down = true;
+    window()->injectKey(shift);
+    CCKeyEvent f1 = shift;
+    f1.key = OIS::KC_F1;
     window()->injectKey(f1);
-    CCKeyEvent f2 = f1;
-    f2.scancode = kCCScancodeF2;
-    window()->injectKey(f2);
     CCKeyEvent escape;
-    escape.scancode = 41;
+    escape.key = OIS::KC_ESCAPE;
     escape.down = true;
     window()->injectKey(escape);
     escape.repeat = true;
-    window()->injectKey(escape); // repeats are dropped
+    window()->injectKey(escape);
+    window()->injectWindowMessage(QXWindowMessage::FocusLost);
     director()->stepFrame(0);
-    EXPECT_EQ(keys.journal, "back menu ");
-    EXPECT_EQ(second.journal, "back menu ");
-    EXPECT_EQ(hooked, "41d ");
+    EXPECT_EQ(keys.journal, "");
+    EXPECT_EQ(second.journal, "");
+    EXPECT_EQ(hook.keys, std::to_string(OIS::KC_LSHIFT) + "d " + std::to_string(OIS::KC_F1) + "d " +
+                             std::to_string(OIS::KC_ESCAPE) + "d " + std::to_string(OIS::KC_ESCAPE) +
+                             "dr blur ");
+    view->setKeyHook(nullptr);
     keypad->dispatchKeypadMSG(kTypeKeyDown, kCCKeyA);
-    EXPECT_EQ(keys.journal, "back menu down96 ");
+    EXPECT_EQ(keys.journal, "down96 ");
     keypad->removeDelegate(&keys);
     keypad->removeDelegate(&second);
 
@@ -365,7 +380,7 @@ TEST_F(Input, KeypadShortcutsKeyHookAndAccelerometer)
     acc->setDelegate(&keys);
     acc->update(2, 0, 0, 0);
     acc->setDelegate(nullptr);
-    EXPECT_EQ(keys.journal, "back menu down96 acc2 ");
+    EXPECT_EQ(keys.journal, "down96 acc2 ");
 }
 
 TEST_F(Input, LayersRegisterTouchesAndKeysOnlyWhileRunning)

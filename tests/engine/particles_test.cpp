@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 #include "particles/CCParticleSystemQuad.h"
-#include "render/CCNullRenderer.h"
+#include "render/null/CCNullRenderer.h"
 
 USING_NS_CC;
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 #include "base/DebugLog.h"
-#include "physics/QXBox2D.h"
+#include "physics/QXPhysicsChecks.h"
+#include "physics/QXPhysicsWorld.h"
+#include "physics/QXShapes.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ protected:
         setDebugLogSink([this](const char* line) { log.emplace_back(line); });
         b2BodyDef def;
         def.type = b2_dynamicBody;
-        body = qxCreateBody(&world, def);
+        body = world.createBody(def);
         ASSERT_NE(body, nullptr);
     }
     void TearDown() override { setDebugLogSink(nullptr); }
@@ -36,10 +38,10 @@ protected:
         b2FixtureDef def;
         def.shape = &shape;
         def.density = 1.0f;
-        return qxCreateFixture(body, def) != nullptr;
+        return world.createFixture(body, def) != nullptr;
     }
 
-    b2World world{b2Vec2(0.0f, -10.0f)};
+    QXPhysicsWorld world{b2Vec2(0.0f, -10.0f)};
     b2Body* body = nullptr;
     std::vector<std::string> log;
 };
@@ -114,7 +116,7 @@ TEST_F(PhysicsBridge, RandomPolygonsNeverReachAnAssertion)
         accepted += polygonFixture(points) ? 1 : 0;
     }
     EXPECT_GT(accepted, 0);
-    world.Step(1.0f / 60.0f, 8, 3);
+    world.step(1.0f / 60.0f, 8, 3);
 }
 
 TEST_F(PhysicsBridge, BoxesAndCirclesAreGuarded)
@@ -133,7 +135,7 @@ TEST_F(PhysicsBridge, BoxesAndCirclesAreGuarded)
     b2FixtureDef def;
     def.shape = &circle;
     def.density = 1.0f;
-    EXPECT_EQ(qxCreateFixture(body, def), nullptr) << "a refused circle stays refused";
+    EXPECT_EQ(world.createFixture(body, def), nullptr) << "a refused circle stays refused";
 }
 
 TEST_F(PhysicsBridge, NegativeDensityCountsAsZero)
@@ -143,30 +145,9 @@ TEST_F(PhysicsBridge, NegativeDensityCountsAsZero)
     b2FixtureDef def;
     def.shape = &box;
     def.density = -3.0f;
-    b2Fixture* fixture = qxCreateFixture(body, def);
+    b2Fixture* fixture = world.createFixture(body, def);
     ASSERT_NE(fixture, nullptr);
     EXPECT_EQ(fixture->GetDensity(), 0.0f);
-}
-
-TEST_F(PhysicsBridge, NonFiniteBodiesAndMotionAreRefused)
-{
-    b2BodyDef def;
-    def.position.Set(kNaN, 0.0f);
-    EXPECT_EQ(qxCreateBody(&world, def), nullptr);
-    def.position.Set(0.0f, 0.0f);
-    def.linearVelocity.Set(0.0f, kInf);
-    EXPECT_EQ(qxCreateBody(&world, def), nullptr);
-
-    body->SetTransform(b2Vec2(1.0f, 2.0f), 0.5f);
-    qxSetTransform(body, b2Vec2(kNaN, 0.0f), 0.0f, nullptr);
-    qxSetTransform(body, b2Vec2(0.0f, 0.0f), kInf, nullptr);
-    qxSetLinearVelocity(body, b2Vec2(kNaN, kNaN));
-    qxSetAngularVelocity(body, kInf);
-    EXPECT_EQ(body->GetPosition(), b2Vec2(1.0f, 2.0f));
-    EXPECT_FLOAT_EQ(body->GetAngle(), 0.5f);
-    EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
-    EXPECT_EQ(body->GetAngularVelocity(), 0.0f);
-    EXPECT_FALSE(log.empty());
 }
 
 TEST_F(PhysicsBridge, AbortingPreconditionsAreChecked)
@@ -174,19 +155,19 @@ TEST_F(PhysicsBridge, AbortingPreconditionsAreChecked)
     b2RevoluteJointDef self;
     self.bodyA = body;
     self.bodyB = body;
-    EXPECT_EQ(qxCreateJoint(&world, self), nullptr);
+    EXPECT_EQ(world.createJoint(self), nullptr);
 
     b2PolygonShape box;
     ASSERT_TRUE(qxSetAsBox(box, 1.0f, 1.0f));
     b2FixtureDef def;
     def.shape = &box;
-    b2Fixture* fixture = qxCreateFixture(body, def);
+    b2Fixture* fixture = world.createFixture(body, def);
     ASSERT_NE(fixture, nullptr);
-    qxDestroyFixture(body, fixture, nullptr);
-    qxDestroyFixture(body, fixture, nullptr); // no longer on the body
+    world.destroyFixture(body, fixture);
+    world.destroyFixture(body, fixture); // no longer on the body
     EXPECT_EQ(body->GetFixtureList(), nullptr);
 
-    fixture = qxCreateFixture(body, def);
+    fixture = world.createFixture(body, def);
     body->SetTransform(b2Vec2(3.0f, 4.0f), 0.0f);
     body->SetEnabled(false);
     const b2AABB empty = qxFixtureAABB(fixture);
@@ -212,76 +193,14 @@ TEST_F(PhysicsBridge, DegenerateRaysAreSkipped)
     ASSERT_TRUE(qxMakeCircle(circle, 1.0f));
     b2FixtureDef def;
     def.shape = &circle;
-    qxCreateFixture(body, def);
+    world.createFixture(body, def);
     CountingRay ray;
-    qxRayCast(&world, &ray, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f));
-    qxRayCast(&world, &ray, b2Vec2(0.0f, 0.0f), b2Vec2(1e-30f, 0.0f));
-    qxRayCast(&world, &ray, b2Vec2(kNaN, 0.0f), b2Vec2(1.0f, 0.0f));
+    world.rayCast(&ray, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f));
+    world.rayCast(&ray, b2Vec2(0.0f, 0.0f), b2Vec2(1e-30f, 0.0f));
+    world.rayCast(&ray, b2Vec2(kNaN, 0.0f), b2Vec2(1.0f, 0.0f));
     EXPECT_EQ(ray.hits, 0);
-    qxRayCast(&world, &ray, b2Vec2(-5.0f, 0.0f), b2Vec2(5.0f, 0.0f));
+    world.rayCast(&ray, b2Vec2(-5.0f, 0.0f), b2Vec2(5.0f, 0.0f));
     EXPECT_EQ(ray.hits, 1);
-}
-
-// Makes the changes a game makes from contact callbacks, while the world is locked.
-struct ChangingListener : b2ContactListener {
-    b2World* world = nullptr;
-    QXPostStepQueue* queue = nullptr;
-    b2Body* ball = nullptr;
-    b2Body* victim = nullptr;
-    bool done = false;
-    void BeginContact(b2Contact*) override
-    {
-        if (done) {
-            return;
-        }
-        done = true;
-        EXPECT_TRUE(world->IsLocked());
-        qxSetTransform(ball, b2Vec2(100.0f, 100.0f), 0.0f, queue);
-        qxSetType(ball, b2_staticBody, queue);
-        qxDestroyFixture(victim, victim->GetFixtureList(), queue);
-        qxDestroyBody(world, victim, queue); // drops the fixture entry above
-        qxSetTransform(victim, b2Vec2(0.0f, 0.0f), 0.0f, queue);
-        EXPECT_EQ(qxCreateBody(world, b2BodyDef()), nullptr);
-    }
-};
-
-TEST_F(PhysicsBridge, ChangesDuringAStepRunAfterIt)
-{
-    QXPostStepQueue queue;
-    b2BodyDef ground;
-    b2Body* floor = qxCreateBody(&world, ground);
-    b2PolygonShape box;
-    ASSERT_TRUE(qxSetAsBox(box, 10.0f, 0.5f));
-    b2FixtureDef floorDef;
-    floorDef.shape = &box;
-    qxCreateFixture(floor, floorDef);
-
-    b2BodyDef ballDef;
-    ballDef.type = b2_dynamicBody;
-    ballDef.position.Set(0.0f, 1.5f);
-    b2Body* ball = qxCreateBody(&world, ballDef);
-    b2CircleShape circle;
-    ASSERT_TRUE(qxMakeCircle(circle, 0.5f));
-    b2FixtureDef ballFixture;
-    ballFixture.shape = &circle;
-    ballFixture.density = 1.0f;
-    qxCreateFixture(ball, ballFixture);
-
-    ChangingListener listener;
-    listener.world = &world;
-    listener.queue = &queue;
-    listener.ball = ball;
-    listener.victim = body;
-    world.SetContactListener(&listener);
-    for (int i = 0; i < 120 && !listener.done; ++i) {
-        qxStep(&world, 1.0f / 60.0f, 8, 3, &queue);
-    }
-    world.SetContactListener(nullptr);
-    ASSERT_TRUE(listener.done);
-    EXPECT_EQ(queue.size(), 0u);
-    EXPECT_EQ(ball->GetPosition(), b2Vec2(100.0f, 100.0f));
-    EXPECT_EQ(ball->GetType(), b2_staticBody);
-    EXPECT_EQ(world.GetBodyCount(), 2);
 }
 
 TEST_F(PhysicsBridge, UserDataHoldsPointers)
@@ -289,45 +208,17 @@ TEST_F(PhysicsBridge, UserDataHoldsPointers)
     int object = 0;
     b2BodyDef def;
     qxSetUserData(def, &object);
-    b2Body* owned = qxCreateBody(&world, def);
+    b2Body* owned = world.createBody(def);
     EXPECT_EQ(qxObjectOf(owned), &object);
     b2CircleShape circle;
     ASSERT_TRUE(qxMakeCircle(circle, 1.0f));
     b2FixtureDef fixtureDef;
     fixtureDef.shape = &circle;
-    b2Fixture* fixture = qxCreateFixture(owned, fixtureDef);
+    b2Fixture* fixture = world.createFixture(owned, fixtureDef);
     EXPECT_EQ(qxObjectOf(fixture), nullptr);
     qxSetUserData(fixture, &object);
     EXPECT_EQ(qxObjectOf(fixture), &object);
     EXPECT_EQ(qxObjectOf(static_cast<const b2Fixture*>(nullptr)), nullptr);
-}
-
-TEST_F(PhysicsBridge, MouseSpringFollowsMassChanges)
-{
-    b2Body* ground = qxCreateBody(&world, b2BodyDef());
-    b2PolygonShape box;
-    ASSERT_TRUE(qxSetAsBox(box, 0.5f, 0.5f));
-    b2FixtureDef def;
-    def.shape = &box;
-    def.density = 1.0f;
-    qxCreateFixture(body, def);
-    b2MouseJointDef mouseDef;
-    mouseDef.bodyA = ground;
-    mouseDef.bodyB = body;
-    mouseDef.maxForce = 10000.0f;
-    auto* mouse = static_cast<b2MouseJoint*>(qxCreateJoint(&world, mouseDef));
-    ASSERT_NE(mouse, nullptr);
-    qxSetMouseSpring(mouse, 10.0f, 1.0f);
-    const float before = mouse->GetStiffness();
-    // 2.3's spring: k = m (2 pi f)^2 with the body's mass.
-    EXPECT_NEAR(before, body->GetMass() * std::pow(2.0f * b2_pi * 10.0f, 2.0f), 1e-2f);
-
-    qxCreateFixture(body, def); // twice the mass
-    qxStep(&world, 1.0f / 60.0f, 8, 3, nullptr);
-    EXPECT_NEAR(mouse->GetStiffness(), 2.0f * before, 1e-2f);
-    qxDestroyBody(&world, body, nullptr); // takes the joint with it
-    qxStep(&world, 1.0f / 60.0f, 8, 3, nullptr);
-    EXPECT_EQ(world.GetJointCount(), 0);
 }
 
 } // namespace

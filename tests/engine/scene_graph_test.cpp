@@ -99,15 +99,35 @@ TEST_F(SceneGraph, NegativeZChildrenDrawBeforeTheParent)
     EXPECT_EQ(journal, "back p front ");
 }
 
-TEST_F(SceneGraph, AddingAChildThatHasAParentIsRefused)
+TEST_F(SceneGraph, AddingAChildThatHasAParentIsMisuse)
 {
     CCNode* a = CCNode::create();
     CCNode* b = CCNode::create();
     CCNode* child = CCNode::create();
     a->addChild(child);
+    EXPECT_TRUE(ccAssertionsEnabled()) << "the test build keeps assertions on";
+    EXPECT_DEATH(b->addChild(child), "");
+    // Without assertions the call returns after its log line and changes nothing.
+    AssertRecorder asserts;
     b->addChild(child);
+    a->addChild(a);
+    a->addChild(nullptr);
+    EXPECT_EQ(asserts.messages.size(), 3u);
+    EXPECT_TRUE(logged("[assert] CCNode.cpp:"));
+    EXPECT_TRUE(logged("the child already has a parent"));
     EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(a->getChildrenCount(), 1u);
     EXPECT_EQ(b->getChildrenCount(), 0u);
+}
+
+TEST_F(SceneGraph, SchedulerAndDispatchersAssertOnMissingTargets)
+{
+    AssertRecorder asserts;
+    director()->getScheduler()->scheduleUpdateForTarget(nullptr, 0, false);
+    director()->getScheduler()->scheduleSelector(nullptr, CCNode::create(), 1.0f, false);
+    director()->getTouchDispatcher()->addTargetedDelegate(nullptr, 0, true);
+    director()->getKeypadDispatcher()->addDelegate(nullptr);
+    EXPECT_EQ(asserts.messages.size(), 4u);
 }
 
 TEST_F(SceneGraph, ReparentingWithoutCleanupKeepsActionsAndTimers)

@@ -1,5 +1,6 @@
 // The demo game in demo/data loads whole through the loader: every file read, every entry made
 // into a model of its class, every id it links resolved to a model of the class that needs it.
+#include <cstdio>
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
@@ -11,11 +12,19 @@
 #include "model/flow/QXModelLevelSection.h"
 #include "model/flow/QXModelLinker.h"
 #include "model/flow/QXModelScreen.h"
+#include "model/resources/QXModelPolygon.h"
+#include "model/resources/QXModelSound.h"
 #include "model/resources/QXModelSpriteContainer.h"
 #include "model/flow/QXNode.h"
+#include "model/QXModelGeneralSettings.h"
 #include "model/attributes/QXPAttributeAction.h"
 #include "model/attributes/QXPAttributeAnimation.h"
 #include "model/attributes/QXPAttributeAsset.h"
+#include "model/attributes/QXPAttributeBoolean.h"
+#include "model/attributes/QXPAttributeEnum.h"
+#include "model/attributes/QXPAttributeFloat.h"
+#include "model/attributes/QXPAttributeKey.h"
+#include "model/attributes/QXPAttributeShape.h"
 #include "model/attributes/QXPAttributeParticlesEmitters.h"
 #include "model/attributes/QXPAttributeSound.h"
 #include "model/attributes/QXPAttributeSprite.h"
@@ -23,6 +32,7 @@
 #include "model/catalog/QXModelAssetObstacle.h"
 #include "model/catalog/QXModelAssetPowerup.h"
 #include "model/catalog/QXModelComponents.h"
+#include "model/catalog/QXModelObjectButton.h"
 #include "model/catalog/QXModelObjectUi.h"
 #include "model/catalog/QXModelObjectAssetUnit.h"
 #include "model/catalog/QXModelPlacedAssets.h"
@@ -312,6 +322,373 @@ TEST_F(DemoData, CatalogModelsAnswerTheGame)
     auto* star = static_cast<QXModelAssetPowerup*>(controller()->modelsOfClass("QXModelAssetPowerup")[1]);
     EXPECT_EQ(star->name(), "Star");
     EXPECT_EQ(star->appearanceChance(), 60);
+}
+
+// --- What the demo shows: every kind of the runtime, and a first section a script can play ----
+
+// An attribute's value as text: enum keys, "1"/"0" flags, "%g" numbers, key codes, the name of a
+// referenced model, the one-way vector of a shape as "{x,y}".
+std::string valueText(QXPAttribute* attribute)
+{
+    char text[64] = "";
+    switch (attribute ? attribute->typeCode() : -1) {
+    case kQXAttrEnum:
+        return static_cast<QXPAttributeEnum*>(attribute)->value();
+    case kQXAttrBoolean:
+        return static_cast<QXPAttributeBoolean*>(attribute)->value() ? "1" : "0";
+    case kQXAttrFloat:
+        std::snprintf(text, sizeof text, "%g", static_cast<QXPAttributeFloat*>(attribute)->value());
+        return text;
+    case kQXAttrKey:
+        return std::to_string(static_cast<QXPAttributeKey*>(attribute)->value());
+    case kQXAttrShape:
+        if (QXModelPolygon* shape = static_cast<QXPAttributeShape*>(attribute)->value()) {
+            std::snprintf(text, sizeof text, "{%g,%g}", shape->oneWayCollisionVector().x,
+                          shape->oneWayCollisionVector().y);
+        }
+        return text;
+    case kQXAttrAnimation: {
+        QXModel* model = static_cast<QXPAttributeAnimation*>(attribute)->value();
+        return model ? model->name() : "";
+    }
+    case kQXAttrSound: {
+        QXModel* model = static_cast<QXPAttributeSound*>(attribute)->value();
+        return model ? model->name() : "";
+    }
+    case kQXAttrAsset: {
+        QXModel* model = static_cast<QXPAttributeAsset*>(attribute)->value();
+        return model ? model->name() : "";
+    }
+    default:
+        return "";
+    }
+}
+
+// The value of the model's attribute of that name; a group header may share the name ("Action"
+// of buttons), so groups are passed over.
+std::string namedValue(QXModel* model, const std::string& name)
+{
+    for (int i = 0; i < model->attributeCount(); ++i) {
+        QXPAttribute* attribute = model->attributeAt(i);
+        if (attribute->nameRef() == name && attribute->typeCode() != kQXAttrGroup) {
+            return valueText(attribute);
+        }
+    }
+    return "";
+}
+
+enum class Where { World, Menu, Anywhere };
+
+struct Kind {
+    const char* what;
+    Where where;
+    const char* className;
+    const char* attribute; // empty: the class alone makes the kind
+    const char* value;
+    size_t atLeast;
+};
+
+const Kind kKinds[] = {
+    {"the character", Where::World, "QXModelObjectAssetCharacter", "", "", 1},
+    {"the character's jump", Where::World, "QXModelComponentIsoJump", "Event", "kButton-Jump Button-0", 1},
+    {"the character's shooting look", Where::World, "QXModelAssetCharacter", "Shooting Animation", "Hero Shoot", 1},
+    {"the character's bullet", Where::World, "QXModelAssetCharacter", "Bullet Animation", "Hero Bullet", 1},
+    {"a platform unit", Where::World, "QXModelObjectAssetUnit", "Object Type", "kPlatformObjectType", 1},
+    {"an enemy unit", Where::World, "QXModelObjectAssetUnit", "Object Type", "kEnemyObjectType", 1},
+    {"a one-way platform", Where::World, "QXModelAssetObstacle", "Collision Shape", "{0,1}", 1},
+    {"a spawner", Where::World, "QXModelComponentSpawner", "Spawn Action", "kPermanentSpawning", 1},
+    {"a coin", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupCoin", 1},
+    {"a kill-all-enemies powerup", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupKillAllEnemies", 1},
+    {"an invincibility powerup", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupInvincibility", 1},
+    {"a magnet", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupMagnet", 1},
+    {"a strike", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupStrike", 1},
+    {"a checkpoint", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupCheckpoint", 1},
+    {"a next-checkpoint powerup", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupNextCheckpoint", 1},
+    {"a restart-checkpoint powerup", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupRestartCheckpoint", 1},
+    {"a gameplay powerup", Where::World, "QXModelAssetPowerup", "Powerup Type", "kPowerupGameplay", 1},
+    {"a logic trigger", Where::World, "QXModelObjectAssetLogic", "", "", 1},
+    {"a gatekeeper", Where::World, "QXModelObjectAssetGatekeeper", "", "", 1},
+    {"a screen jump", Where::World, "QXModelObjectAssetScreenJump", "", "", 1},
+    {"two teleports of one group", Where::World, "QXModelObjectAssetTeleport", "Group ID", "1", 2},
+    {"a mirror", Where::World, "QXModelObjectAssetMirror", "", "", 1},
+    {"a path", Where::World, "QXModelObjectAssetPath", "", "", 1},
+    {"a light with shadows", Where::World, "QXModelObjectAssetLight", "Cast Shadow", "1", 1},
+    {"a trail", Where::World, "QXModelObjectAssetTrail", "", "", 1},
+    {"a flag", Where::World, "QXModelObjectAssetFlag", "", "", 1},
+    {"particles", Where::World, "QXModelObjectAssetParticles", "", "", 1},
+    {"two background layers", Where::World, "QXModelObjectBackground", "", "", 2},
+    {"a depth-sorted group", Where::World, "QXModelObjectGroup", "Auto Depth Sorting", "1", 1},
+    {"a linker motor turned by keys", Where::World, "QXModelLinker", "Button Activated", "1", 1},
+    {"a character selector", Where::Menu, "QXModelObjectCharacterSelector", "", "", 1},
+    {"a coin-priced character", Where::Anywhere, "QXModelAssetCharacter", "Purchase Method", "kInGameCurrency", 1},
+    {"a lock button", Where::Menu, "QXModelObjectLockButton", "", "", 1},
+    {"an event observer", Where::Menu, "QXModelObjectEventObserver", "Event Type", "kGameOver", 1},
+    {"a swipe area", Where::Menu, "QXModelObjectSwipeControl", "", "", 1},
+    {"a joystick", Where::Menu, "QXModelObjectManipulator", "", "", 1},
+    {"a sound switch", Where::Menu, "QXModelObjectButtonSoundControl", "", "", 1},
+    {"an exit button", Where::Menu, "QXModelObjectButton", "Action", "kExitButton", 1},
+};
+
+void addWithParts(std::set<QXModel*>& into, QXModel* model)
+{
+    if (!model || !into.insert(model).second) {
+        return;
+    }
+    if (auto* compound = dynamic_cast<QXModelCompound*>(model)) {
+        for (QXModel* component : compound->componentsRef()) {
+            addWithParts(into, component);
+        }
+    }
+    if (auto* placed = dynamic_cast<QXModelObjectAsset*>(model)) {
+        addWithParts(into, placed->asset());
+    }
+}
+
+// The models a gameplay scene builds from: its sections' objects and joints, its own children
+// (the background layers), with their components and assets.
+std::set<QXModel*> worldModels(QXModelController* controller)
+{
+    std::set<QXModel*> models;
+    for (QXModel* m : controller->modelsOfClass("QXModelLevelSection")) {
+        auto* section = static_cast<QXModelLevelSection*>(m);
+        if (!dynamic_cast<QXModelScreenScene*>(controller->modelById(section->parentScreenId()))) {
+            continue;
+        }
+        for (unsigned int i = 0; i < section->children()->count(); ++i) {
+            addWithParts(models, dynamic_cast<QXModel*>(section->children()->objectAtIndex(i)));
+        }
+        for (unsigned int i = 0; i < section->childLinkers()->count(); ++i) {
+            addWithParts(models, dynamic_cast<QXModel*>(section->childLinkers()->objectAtIndex(i)));
+        }
+    }
+    for (QXModel* scene : controller->modelsOfClass("QXModelScreenScene")) {
+        CCArray* children = static_cast<QXModelScreen*>(scene)->children();
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            addWithParts(models, dynamic_cast<QXModel*>(children->objectAtIndex(i)));
+        }
+    }
+    return models;
+}
+
+// The objects of the UI screens.
+std::set<QXModel*> menuModels(QXModelController* controller)
+{
+    std::set<QXModel*> models;
+    for (QXModel* screen : controller->modelsOfClass("QXModelScreen")) {
+        CCArray* children = static_cast<QXModelScreen*>(screen)->children();
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            models.insert(dynamic_cast<QXModel*>(children->objectAtIndex(i)));
+        }
+    }
+    return models;
+}
+
+TEST_F(DemoData, HoldsEveryKindOfTheRuntime)
+{
+    const std::set<QXModel*> world = worldModels(controller());
+    const std::set<QXModel*> menus = menuModels(controller());
+    for (const Kind& kind : kKinds) {
+        size_t found = 0;
+        for (QXModel* m : controller()->modelsOfClass(kind.className)) {
+            if ((kind.where == Where::World && !world.count(m)) || (kind.where == Where::Menu && !menus.count(m))) {
+                continue;
+            }
+            if (*kind.attribute == '\0' || namedValue(m, kind.attribute) == kind.value) {
+                ++found;
+            }
+        }
+        EXPECT_GE(found, kind.atLeast) << kind.what << ": " << kind.className << " " << kind.attribute << " = "
+                                       << kind.value;
+    }
+    // The background layers scroll at different speeds (parallax).
+    std::set<float> speeds;
+    for (QXModel* m : controller()->modelsOfClass("QXModelObjectBackground")) {
+        speeds.insert(static_cast<QXModelObjectBackground*>(m)->speed());
+    }
+    EXPECT_GE(speeds.size(), 2u);
+}
+
+TEST_F(DemoData, GeneralSettingsBindTheTenKeys)
+{
+    const std::pair<const char*, int> keys[] = {
+        {"Move Up Key", 0x01000013}, {"Move Down Key", 0x01000015}, {"Move Left Key", 0x01000012},
+        {"Move Right Key", 0x01000014}, {"Motor CW Key", 'X'}, {"Motor CCW Key", 'Z'},
+        {"Rotate Left Key", ','}, {"Rotate Right Key", '.'}, {"Shoot Key", 'F'}, {"Jump Key", ' '}};
+    QXModel* settings = QXModelGeneralSettings::sharedInstance();
+    ASSERT_NE(settings, nullptr);
+    for (const auto& key : keys) {
+        EXPECT_EQ(namedValue(settings, key.first), std::to_string(key.second)) << key.first;
+    }
+}
+
+// Every menu screen but the loading screen lies on a flat backdrop image beneath its other objects,
+// so that screenshots can be told apart by the colour at known places.
+TEST_F(DemoData, MenuScreensLieOnBackdrops)
+{
+    size_t screens = 0;
+    for (QXModel* m : controller()->modelsOfClass("QXModelScreen")) {
+        auto* screen = static_cast<QXModelScreen*>(m);
+        if (screen->key() == "QXPScreenStart") {
+            continue;
+        }
+        ++screens;
+        ASSERT_GT(screen->childCount(), 0u) << screen->key();
+        auto* backdrop = dynamic_cast<QXModelObjectImage*>(screen->children()->objectAtIndex(0));
+        ASSERT_NE(backdrop, nullptr) << screen->key();
+        EXPECT_EQ(backdrop->name(), "Backdrop " + screen->key());
+        ASSERT_NE(backdrop->displaySprite(), nullptr) << screen->key();
+        for (unsigned int i = 1; i < screen->childCount(); ++i) {
+            auto* object = dynamic_cast<QXModelObject*>(screen->children()->objectAtIndex(i));
+            ASSERT_NE(object, nullptr);
+            EXPECT_GT(object->zDepth(), backdrop->zDepth()) << screen->key() << " " << object->name();
+        }
+    }
+    EXPECT_EQ(screens, 5u);
+}
+
+// A placed object's box in section coordinates: its shape at its scale around its position, or
+// its bare position when it has no shape.
+struct Box {
+    float left, bottom, right, top;
+    bool overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+Box boxOf(QXModelObject* object)
+{
+    CCPoint at = object->position(0, 0);
+    Box box{at.x, at.y, at.x, at.y};
+    auto* placed = dynamic_cast<QXModelObjectAsset*>(object);
+    QXModelPolygon* shape = placed ? placed->shapeModel() : nullptr;
+    if (!shape || shape->isEmpty()) {
+        return box;
+    }
+    CCPoint scale = object->scale(0, 0);
+    box = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (const CCPoint& p : shape->points()) {
+        box.left = std::min(box.left, at.x + p.x * scale.x);
+        box.right = std::max(box.right, at.x + p.x * scale.x);
+        box.bottom = std::min(box.bottom, at.y + p.y * scale.y);
+        box.top = std::max(box.top, at.y + p.y * scale.y);
+    }
+    return box;
+}
+
+// The end-to-end test holds the move-right key from the start: on flat ground the character walks
+// through coins and a checkpoint that are placed at its height, appear always and never move,
+// into an enemy that stands still, so that each restart at the checkpoint costs a life again.
+TEST_F(DemoData, FirstSectionIsAStraightWalkThroughCoinsAndACheckpointIntoAGuard)
+{
+    QXModelLevelSection* first = nullptr;
+    for (QXModel* m : controller()->modelsOfClass("QXModelLevelSection")) {
+        first = static_cast<QXModelLevelSection*>(m);
+        break;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isInitSection());
+
+    std::vector<QXModelObject*> objects;
+    QXModelObjectAssetCharacter* hero = nullptr;
+    for (unsigned int i = 0; i < first->children()->count(); ++i) {
+        auto* object = dynamic_cast<QXModelObject*>(first->children()->objectAtIndex(i));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->rotation(0, 0), 0.0f) << object->name();
+        objects.push_back(object);
+        if (auto* character = dynamic_cast<QXModelObjectAssetCharacter*>(object)) {
+            ASSERT_EQ(hero, nullptr) << "one character";
+            hero = character;
+        }
+    }
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->character(), nullptr);
+    // It walks: steered by the keys alone, upright, without bouncing on landing.
+    auto* tuning = static_cast<QXModelComponentCharacterGameplaySettings*>(
+        hero->character()->componentOfClass("QXModelComponentCharacterGameplaySettings"));
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_GT(tuning->maxSpeed().x, 0.0f);
+    EXPECT_EQ(tuning->bounceForce(), CCPointZero);
+    EXPECT_FALSE(tuning->forcedMovement());
+    EXPECT_FALSE(tuning->directMovement());
+    EXPECT_TRUE(tuning->fixedRotation());
+    const Box start = boxOf(hero);
+    const float height = start.top - start.bottom;
+    ASSERT_GT(height, 0.0f);
+
+    auto isSolidUnit = [](QXModelObject* object) {
+        auto* unit = dynamic_cast<QXModelObjectAssetUnit*>(object);
+        return unit && unit->collisionType() == "kCharacterCollision";
+    };
+    auto powerupOf = [](QXModelObject* object, const char* type) {
+        auto* powerup = dynamic_cast<QXModelObjectAssetPowerup*>(object);
+        return powerup && powerup->powerupType() == type ? powerup : nullptr;
+    };
+
+    // The ground under the start, and the character just above it.
+    QXModelObject* ground = nullptr;
+    for (QXModelObject* object : objects) {
+        Box box = boxOf(object);
+        if (isSolidUnit(object) && box.left <= start.left && box.right >= start.right && box.top <= start.bottom) {
+            ground = object;
+        }
+    }
+    ASSERT_NE(ground, nullptr);
+    const Box floor = boxOf(ground);
+    EXPECT_LT(start.bottom - floor.top, 8.0f);
+    const Box lane{start.left, floor.top + 0.5f, floor.right, floor.top + height};
+
+    // Coins, then the checkpoint, then the guard, all in the lane ahead of the start.
+    std::vector<QXModelObjectAssetPowerup*> coins;
+    QXModelObjectAssetPowerup* checkpoint = nullptr;
+    QXModelObjectAssetUnit* guard = nullptr;
+    for (QXModelObject* object : objects) {
+        const Box box = boxOf(object);
+        if (object == hero || object == ground || !box.overlaps(lane)) {
+            continue;
+        }
+        if (auto* coin = powerupOf(object, "kPowerupCoin")) {
+            coins.push_back(coin);
+        } else if (auto* point = powerupOf(object, "kPowerupCheckpoint")) {
+            ASSERT_EQ(checkpoint, nullptr) << "one checkpoint in the lane";
+            checkpoint = point;
+        } else if (isSolidUnit(object)) {
+            ASSERT_EQ(guard, nullptr) << "only the guard stands in the lane: " << object->name();
+            guard = static_cast<QXModelObjectAssetUnit*>(object);
+        } else {
+            auto* unit = dynamic_cast<QXModelObjectAssetUnit*>(object);
+            EXPECT_TRUE(unit && unit->collisionType() == "kNoCollision") << object->name() << " is in the lane";
+        }
+    }
+    ASSERT_FALSE(coins.empty());
+    ASSERT_NE(checkpoint, nullptr);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->objectType(), "kEnemyObjectType");
+    EXPECT_EQ(guard->destroyType(), "kDestroyCollision");
+    EXPECT_EQ(guard->linearVelocity(), CCPointZero);
+    EXPECT_EQ(guard->linearVelocityVariation(), CCPointZero);
+    EXPECT_TRUE(guard->componentsRef().empty()) << "no wake-up or spawner on the guard";
+    EXPECT_GE(floor.right, boxOf(guard).right) << "the ground reaches under the guard";
+
+    int paid = 0;
+    std::vector<QXModelObjectAssetPowerup*> pickups(coins);
+    pickups.push_back(checkpoint);
+    for (QXModelObjectAssetPowerup* pickup : pickups) {
+        EXPECT_GT(boxOf(pickup).left, start.right) << pickup->name();
+        EXPECT_LT(boxOf(pickup).right, boxOf(guard).left) << pickup->name() << " lies before the guard";
+        EXPECT_EQ(pickup->appearanceChance(), 100) << pickup->name();
+        for (float time : {0.0f, 0.25f, 0.5f, 1.0f}) {
+            EXPECT_EQ(pickup->positionOffsetAt(time, 0), CCPointZero) << pickup->name();
+        }
+        if (pickup != checkpoint) {
+            EXPECT_LT(boxOf(pickup).right, boxOf(checkpoint).left) << "the coins come before the checkpoint";
+            paid += pickup->rewardCoins();
+        }
+    }
+    // What the path pays buys the coin-priced character.
+    for (QXModel* m : controller()->modelsOfClass("QXModelAssetCharacter")) {
+        auto* character = static_cast<QXModelAssetCharacter*>(m);
+        if (character->purchaseMethod() == "kInGameCurrency") {
+            EXPECT_LE(character->price(), static_cast<float>(paid)) << character->name();
+        }
+    }
 }
 
 } // namespace

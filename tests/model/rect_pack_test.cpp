@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include "model/resources/QXRectPackNode.h"
 
 USING_NS_CC;
@@ -51,10 +52,45 @@ TEST(RectPackNode, SplitsIntoRowRemainderAndSpaceBelow)
     EXPECT_EQ(CCRect(10, 60, 110, 220), root.secondChild()->box());
 }
 
+namespace {
+
+// Runs `work` on a thread with a small stack, so that a walk that recursed once per tree level
+// would overflow it at a depth that stays cheap to build even in the sanitizer build.
+void onSmallStack(size_t bytes, void (*work)(bool*), bool* result)
+{
+    struct Call {
+        void (*work)(bool*);
+        bool* result;
+    } call{work, result};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* p) -> void* {
+        auto* c = static_cast<Call*>(p);
+        c->work(c->result);
+        return nullptr;
+    }, &call), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
+// A column of full-width rows makes a chain as deep as the row count. 2,500 levels need far
+// more than 32 KiB when each level takes a stack frame (of insert or of the destructor).
 TEST(RectPackNode, DeepTreesDoNotExhaustTheStack)
 {
-    QXRectPackNode root(100000, 100000);
-    for (int i = 0; i < 20000; ++i)
-        ASSERT_TRUE(root.insert(100000, 1)) << i;
-    EXPECT_FALSE(root.insert(100000, 80001));
+    bool ok = false;
+    onSmallStack(32 * 1024, [](bool* result) {
+        bool all = true;
+        {
+            QXRectPackNode root(100000, 100000);
+            for (int i = 0; i < 2500 && all; ++i)
+                all = root.insert(100000, 1).has_value();
+            all = all && !root.insert(100000, 97501);
+        }
+        *result = all;
+    }, &ok);
+    EXPECT_TRUE(ok);
 }

@@ -9,7 +9,7 @@ NS_CC_BEGIN
 // The renderer over OpenGL 2.1 (compatibility context, GLEW initialised by the window).
 // Quads are transformed on the CPU and collected while texture and blend stay the same, so a
 // run of sprites from one atlas costs one draw call; any other call flushes first. State set
-// through the facade is kept as the caller left it: a flush restores program, texture,
+// through the renderer is kept as the caller left it: a flush restores program, texture,
 // attributes and their pointers, and the default blend.
 class CCGLRenderer : public CCRenderer {
 public:
@@ -80,7 +80,7 @@ private:
     int m_maxTextureSize = 0;
     bool m_framebuffers = false;
 
-    // State as the facade's callers set it.
+    // State as the renderer's callers set it.
     GLuint m_program = 0;
     GLuint m_texture = 0;
     unsigned int m_attribFlags = 0;

@@ -1,4 +1,4 @@
-#include "platform/CCHeadlessViewBackend.h"
+#include "platform/headless/CCHeadlessViewBackend.h"
 
 #include <vector>
 #include "platform/CCEGLView.h"

@@ -3,10 +3,10 @@
 
 #include <string>
 #include "base/DebugLog.h"
-#include "input/CCOISBridge.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCIcoReader.h"
 #include "platform/CCViewBackend.h"
+#include "platform/sdl/CCSDLKeyCodes.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -289,9 +289,11 @@ public:
         SDL_PushEvent(&event);
     }
 
+    std::string keyName(OIS::KeyCode key) const override { return ccSDLKeyName(key); }
+
+    // The view has told its key hook (the input bridge, which holds this window) first.
     void close() override
     {
-        CCOISBridge::sharedBridge()->shutdown();
         if (m_context) {
             SDL_GL_DeleteContext(m_context);
             m_context = nullptr;
@@ -344,12 +346,14 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             CCKeyEvent key;
-            key.scancode = event.key.keysym.scancode;
+            key.key = ccOISKeyCodeForScancode(event.key.keysym.scancode);
+            if (key.key == OIS::KC_UNASSIGNED) {
+                return;
+            }
             key.down = event.type == SDL_KEYDOWN;
             key.repeat = event.key.repeat != 0;
-            key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            key.text = key.down ? ccSDLKeyText(event.key.keysym.scancode) : 0;
             view.handleKey(key);
-            CCOISBridge::sharedBridge()->windowKey(key.scancode, key.down, key.repeat);
             return;
         }
         default:
@@ -383,11 +387,9 @@ private:
             message(view, QXWindowMessage::SizeChanged, event.data1, event.data2);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            CCOISBridge::sharedBridge()->windowFocusChanged(true);
             message(view, QXWindowMessage::FocusGained);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            CCOISBridge::sharedBridge()->windowFocusChanged(false);
             message(view, QXWindowMessage::FocusLost);
             break;
         default:

@@ -1,5 +1,4 @@
-// The OpenGL backend of the renderer facade. Real GL headers: the facade's GL-named functions
-// (render/CCGLFacade.h) must stay out of this file.
+// The OpenGL backend of the renderer.
 #include <GL/glew.h>
 
 #include "render/gl/CCGLRenderer.h"

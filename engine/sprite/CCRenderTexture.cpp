@@ -1,4 +1,4 @@
-#include "render/CCRenderTexture.h"
+#include "sprite/CCRenderTexture.h"
 
 #include <vector>
 #include "base/DebugLog.h"

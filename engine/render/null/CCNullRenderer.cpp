@@ -1,4 +1,4 @@
-#include "render/CCNullRenderer.h"
+#include "render/null/CCNullRenderer.h"
 
 #include <cstring>
 #include "render/CCTexture2D.h"

@@ -1,0 +1,130 @@
+#pragma once
+#include <vector>
+#include <box2d/box2d.h>
+#include "cocos2d.h"
+#include "runtime/QXPObjectKinds.h"
+
+class QXComponent;
+class QXModelObject;
+class QXPhysicsWorld;
+
+// Base of every runtime object node of a gameplay scene (and of the text objects of the
+// screens). It carries the object's state (QXPObjectState) and a pending state, the object-kind
+// mask (QXPObjectKind bits), its components, an optional physics body and the game-field node
+// it lives in. Its parent calls `update` once per gameplay step (objects are never scheduled
+// themselves); the update applies the pending state, ticks the components, updates the
+// children, drops those that reached the removed state and hides the object outside the
+// visible area.
+//
+// Ownership: the object holds one reference to each of its components and releases them when
+// it goes. The game-field node is not retained (it is an ancestor). The body belongs to the
+// physics world given to `initPhysics`; the object destroys it through that world when it
+// goes (or on `destroyBody`), so that world must outlive the object.
+class QXPObject : public cocos2d::CCNode {
+public:
+    QXPObject();
+    ~QXPObject() override;
+
+    // Per gameplay step, from the parent.
+    void update(float dt) override;
+
+    // Calls `reset` on every component, in order.
+    virtual void resetComponents();
+    virtual void reset() {}
+    // Stores the state, then tells every component, in order.
+    virtual void setState(int state);
+    // 100 x 100 around the position (plus the parent's when the parent is not the game
+    // field), in game-field coordinates.
+    virtual cocos2d::CCRect boundingRect();
+    virtual void activate() {}
+    // The box, in metres, that Box2D keeps for the first child of the body's first fixture;
+    // a zero box without one.
+    virtual b2AABB physicsAABB();
+    virtual void setSpawner(bool spawner) { m_spawner = spawner; }
+    virtual void setGameFieldNode(cocos2d::CCNode* node) { m_gameFieldNode = node; }
+    virtual void setTypeFlags(int flags) { m_typeFlags = flags; }
+    // Visible when a positive-tagged child says so, without a game field, or when the bounding
+    // rect meets the window in game-field coordinates grown by the deletion thresholds.
+    virtual bool isInsideVisibleArea();
+    // The object model behind the object; none in the base.
+    virtual QXModelObject* model() { return nullptr; }
+    virtual bool castsShadow() { return false; }
+    virtual void setControllable(bool controllable) { m_controllable = controllable; }
+    // Called once the scene has put the object on the game field. The base only remembers the
+    // world; kinds with a body create it through the world and hand it to `setBody`.
+    // `bodyOptional`: still objects may do without a body.
+    virtual void initPhysics(QXPhysicsWorld* world, bool bodyOptional);
+
+    // Appends a component: sets its owner to this object and takes over the caller's one
+    // reference. Null is ignored.
+    void addComponent(QXComponent* component);
+    // A copy of the list, in the order added.
+    std::vector<QXComponent*> components() const { return m_components; }
+    // The first component of that kind, or null (the health component:
+    // `componentOfType<QXComponentHealth>()`).
+    template <class T>
+    T* componentOfType() const
+    {
+        for (QXComponent* c : m_components) {
+            if (T* match = dynamic_cast<T*>(c)) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    // Gives each component the activity of the other's component at the same position
+    // (`takeCopiedActivity`); stops at the end of the shorter list.
+    void copyComponentActivity(QXPObject* other);
+    // The z order of the node that holds this object directly inside the game field; 0 when
+    // the object is not on the game field.
+    int fieldZOrder();
+    // Applied through setState at the start of the next update (for code running inside a
+    // physics callback).
+    void setPendingState(int state) { m_pendingState = state; }
+    int pendingState() const { return m_pendingState; }
+
+    // Design pixels per metre between nodes and bodies.
+    static constexpr float kPixelsPerMetre = 20.0f;
+    // The node follows the body: position = body position x 20, rotation = minus the body
+    // angle in degrees. Nothing without a body.
+    void placeNodeFromBody();
+    // The body follows the node: the node's transform in game-field space (world space
+    // without a game field) places the body at its translation / 20 with its angle. Queued by
+    // the world while it steps. Nothing without a body.
+    void placeBodyFromNode();
+
+    b2Body* body() const { return m_body; }
+    QXPhysicsWorld* physicsWorld() const { return m_physicsWorld; }
+    // Destroys the body through its world now (queued by the world while it steps) and forgets
+    // it. Nothing without one.
+    void destroyBody();
+
+    cocos2d::CCNode* gameFieldNode() const { return m_gameFieldNode; }
+    int typeFlags() const { return m_typeFlags; }
+    bool isSpawner() const { return m_spawner; }
+    bool isActivated() const { return m_activated; }
+    bool isControllable() const { return m_controllable; }
+    int state() const { return m_state; }
+
+    // The runtime object that a body or fixture belongs to, or null.
+    static QXPObject* objectOf(const b2Body* body);
+    static QXPObject* objectOf(const b2Fixture* fixture);
+
+protected:
+    void setActivated(bool activated) { m_activated = activated; }
+    // The body made in `initPhysics` through the world given there; its user data becomes this
+    // object. A body already held is destroyed first.
+    void setBody(b2Body* body);
+
+private:
+    int m_state = kObjectStateIdle;
+    int m_typeFlags = 0;
+    bool m_spawner = false;
+    bool m_activated = false;
+    b2Body* m_body = nullptr;
+    QXPhysicsWorld* m_physicsWorld = nullptr;
+    cocos2d::CCNode* m_gameFieldNode = nullptr;
+    std::vector<QXComponent*> m_components;
+    int m_pendingState = kObjectStateNone;
+    bool m_controllable = true;
+};
