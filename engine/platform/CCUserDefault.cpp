@@ -581,14 +581,16 @@ bool CCUserDefault::flush()
         return false;
     }
     std::string text = fileText();
-    std::string folder = parentFolder(m_path);
-    if (!folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-    }
     std::string temp = m_path + "." + std::to_string(static_cast<long>(getpid())) + ".tmp";
     const char* step = "create";
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string folder = parentFolder(m_path);
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        // The folder went away (or was never made); only then is it worth the calls.
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     bool ok = fd >= 0;
     if (ok) {
         step = "write";
