@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "base/CCClock.h"
+#include "base/CCObject.h"
 #include "director/CCDirector.h"
 #include "platform/CCEGLView.h"
 
@@ -65,6 +66,10 @@ int CCApplication::run()
             view->waitEvents(std::max(1, static_cast<int>(wait * 1000.0)));
         }
     }
+    // The ended director has let go of its scenes; objects autoreleased since the last frame
+    // may still hold them. Drain them here, so every scene and its nodes are gone before the
+    // caller tears down what they read.
+    CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }
 

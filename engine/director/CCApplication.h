@@ -25,7 +25,8 @@ public:
     static CCApplicationProtocol* sharedProtocol();
 
     // Calls applicationDidFinishLaunching once, then loops: pump events; when animating and
-    // the interval has passed, one frame; else wait for events. Returns 0 on quit or end().
+    // the interval has passed, one frame; else wait for events. Returns 0 on quit or end(),
+    // after the running scene has been released and the autorelease pool drained.
     int run();
     void setAnimationInterval(double interval);
 };

@@ -445,4 +445,33 @@ TEST_F(Loop, ApplicationRunLaunchesOnceAndReturnsOnClose)
     EXPECT_EQ(app.launches, 1);
 }
 
+TEST_F(Loop, ApplicationRunReturnsWithTheSceneGone)
+{
+    struct Probe : CCNode {
+        bool* gone = nullptr;
+        ~Probe() override { *gone = true; }
+    };
+    static bool gone;
+    gone = false;
+    struct App : CCApplication, CCApplicationProtocol {
+        bool applicationDidFinishLaunching() override
+        {
+            CCScene* scene = CCScene::create();
+            Probe* probe = new Probe();
+            probe->gone = &gone;
+            probe->init();
+            probe->autorelease();
+            scene->addChild(probe);
+            CCDirector::sharedDirector()->runWithScene(scene);
+            // Closed before any frame drains the pool.
+            CCEGLView::sharedOpenGLView()->postClose();
+            return true;
+        }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } app;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(gone) << "the running scene and its nodes are freed before run returns";
+}
+
 }

@@ -1,0 +1,7 @@
+#include "screens/QXPScreenServices.h"
+
+QXPScreenServices& QXPScreenServices::shared()
+{
+    static QXPScreenServices services;
+    return services;
+}
