@@ -41,8 +41,10 @@ public:
 struct BenchStore {
     explicit BenchStore(int records)
     {
-        char pattern[] = "/tmp/qx-bench-store-XXXXXX";
-        dir = mkdtemp(pattern);
+        // TMPDIR picks the file system (the save's cost is mostly the file system's).
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qx-bench-store-XXXXXX";
+        dir = mkdtemp(pattern.data());
         CCFileUtils::sharedFileUtils()->setWritablePath(dir);
         setDebugLogSink([](const char*) {});
         QXPSettingsController::setCatalog(&catalog);

@@ -41,8 +41,9 @@ std::string saveCheckpoints()
     auto& table = checkpointTable();
     std::string out;
     out.reserve(table.size() * 64);
-    for (const std::string* key : table.order()) {
-        CheckpointSlot& slot = *table.find(*key);
+    for (auto* entry : table.order()) {
+        const std::string* key = &entry->first;
+        CheckpointSlot& slot = entry->second;
         const QXPCheckpointRecord& r = slot.record;
         if (!out.empty()) {
             out += ';';

@@ -87,19 +87,15 @@ inline uint32_t bitsOf(int value)
 template <typename V>
 class QXPInsertionOrderedTable {
 public:
+    using Entry = std::pair<const std::string, V>;
     // The entry of the key, inserted with `initial` when absent.
     V& findOrInsert(const std::string& key, const V& initial = V())
     {
         auto result = m_map.try_emplace(key, initial);
         if (result.second) {
-            m_order.push_back(&result.first->first);
+            m_order.push_back(&*result.first);
         }
         return result.first->second;
-    }
-    V* find(const std::string& key)
-    {
-        auto it = m_map.find(key);
-        return it == m_map.end() ? nullptr : &it->second;
     }
     void clear()
     {
@@ -107,11 +103,11 @@ public:
         m_map.clear();
     }
     size_t size() const { return m_order.size(); }
-    // Keys in insertion order; valid until the table is cleared.
-    const std::vector<const std::string*>& order() const { return m_order; }
+    // Entries in insertion order; valid until the table is cleared.
+    const std::vector<Entry*>& order() const { return m_order; }
     const V& at(const std::string& key) const { return m_map.at(key); }
 
 private:
     std::unordered_map<std::string, V> m_map{8};
-    std::vector<const std::string*> m_order;
+    std::vector<Entry*> m_order;
 };
