@@ -1,50 +1,98 @@
-// Process entry. For now it reads the game's general settings, loads the whole data folder
-// through the incremental loader and prints what it loaded; the window and the game loop come
-// with the host layer.
-#include <cstdio>
+// Process entry: reads the game's general settings and the player store, opens the one window
+// in the stored mode with the game's title and icon, starts the keyboard and gamepad, and runs
+// the application loop until the window closes.
 #include <string>
-#include "cocos2d.h"
+#include "app/QXPAppDelegate.h"
+#include "app/QXPDeviceBridge.h"
+#include "app/QXPWindowMode.h"
+#include "base/CCScheduler.h"
+#include "base/DebugLog.h"
+#include "director/CCDirector.h"
+#include "host/store/QXPSettingsController.h"
+#include "input/CCKeypadDispatcher.h"
+#include "input/CCOISBridge.h"
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
+#include "platform/CCEGLView.h"
+#include "runtime/QXPInputController.h"
+#include "runtime/QXPInputScreen.h"
+#include "runtime/QXPKeypadForwarder.h"
 
 USING_NS_CC;
 
+namespace {
+
+const char kGeneralSettingsFile[] = "data/QXModelGeneralSettings.0.attributes.xml";
+
+// Where keys and gamepad events go: the top-most screen for key-bound buttons and the running
+// gameplay scene's controller for the gamepad. The screens and the world are wired in here;
+// until they exist, keys reach the ten key bindings and the gamepad reaches no scene.
+QXPInputRoutes inputRoutes()
+{
+    QXPInputRoutes routes;
+    routes.topMostScreen = []() -> QXPInputScreen* { return nullptr; };
+    routes.sceneController = []() -> QXPInputController* { return nullptr; };
+    return routes;
+}
+
+} // namespace
+
 int main()
 {
-    QXModelController* controller = QXModelController::sharedInstance();
-    controller->clean();
-    controller->loadData("data/QXModelGeneralSettings.0.attributes.xml", 0);
-    if (!QXModelGeneralSettings::sharedInstance()) {
-        debugLog("ERROR! Unable to read data/QXModelGeneralSettings.0.attributes.xml");
+    QXModelController* models = QXModelController::sharedInstance();
+    models->clean();
+    models->loadData(kGeneralSettingsFile, 0);
+    auto* settings = dynamic_cast<QXModelGeneralSettings*>(models->firstModelOfClass("QXModelGeneralSettings"));
+    if (!settings) {
+        // The debug log is standard error: one line, before the store, the window or OIS.
+        debugLog("ERROR! No general settings in %s: the game cannot start", kGeneralSettingsFile);
         QXModelController::purgeSharedInstance();
         return 1;
     }
 
-    do {
-        controller->setRefreshEnabled(false, true);
-        // Each step stands for one frame: drain what it autoreleased.
-        CCPoolManager::sharedPoolManager()->pop();
-    } while (!controller->loadStep("data"));
-    controller->setRefreshEnabled(true, true);
-    debugLog("End loading XML");
+    QXPSettingsController::sharedInstance()->load();
+    const bool fullscreen = QXPSettingsController::sharedInstance()->isFullscreen();
+    QXPAppDelegate app;
 
-    std::string perClass;
-    unsigned int classes = 0;
-    for (const std::string& name : controller->classNames()) {
-        size_t count = controller->modelsOfClassRef(name).size();
-        if (count > 0) {
-            perClass += " " + name + "=" + std::to_string(count);
-            ++classes;
-        }
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    if (!view->isOpenGLReady()) {
+        debugLog("ERROR! No window could be opened (no display or no OpenGL)");
+        QXModelController::purgeSharedInstance();
+        return 1;
     }
-    const QXModelLoadReport& report = controller->loadReport();
-    std::printf("Loaded \"%s\": %zu models in %u classes, %u entries skipped, %u connections skipped,"
-                " %zu unreadable files:%s\n",
-                QXModelGeneralSettings::sharedInstance()->applicationName().c_str(), controller->modelCount(),
-                classes, report.skippedEntries, report.skippedConnections, report.brokenFiles.size(),
-                perClass.c_str());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    view->setViewName(settings->applicationName().c_str());
+    QXPWindowMode windowMode(view, settings->designSize());
+    windowMode.setFullscreenMode(fullscreen, true);
+    view->setWndProc([&windowMode](const QXWindowMessage& message, bool* handled) {
+        windowMode.handleMessage(message, handled);
+    });
+    view->setIcon("icon.ico");
 
-    QXModelController::purgeSharedInstance();
-    CCPoolManager::sharedPoolManager()->finalize();
-    return 0;
+    EventHandler handler(inputRoutes());
+    CCInputListeners listeners;
+    listeners.keys = &handler;
+    listeners.pad = &handler;
+    listeners.keypad = [](ccKeypadMSGType type) {
+        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(type);
+    };
+    CCOISBridge::sharedBridge()->start(view, listeners);
+    QXPKeypadForwarder::install();
+
+    CaptureObject* capture = new CaptureObject();
+    director->getScheduler()->scheduleUpdateForTarget(capture, 0, false);
+    debugLog("[QXPlayer] window open: \"%s\"", settings->applicationName().c_str());
+
+    // Returns with the last scene released and the autorelease pool drained, so no screen
+    // outlives the models cleaned below.
+    const int result = app.run();
+
+    director->getScheduler()->unscheduleUpdateForTarget(capture);
+    capture->release();
+    CCOISBridge::purgeSharedBridge();
+    view->setWndProc(nullptr);
+    QXPInputController::purgeSharedInstance();
+    models->clean();
+    return result;
 }

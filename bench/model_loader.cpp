@@ -1,165 +1,240 @@
-// Loading a large generated data folder through the model loader, beside bare pugixml parsing
-// and the plist reader on the same files, so the loader's own share is visible.
-#include <benchmark/benchmark.h>
+// The whole load of one large model file into models, beside bare pugixml parsing the same bytes
+// in the same program, with the peak memory of each. The file is written by the test fixture
+// script with Python's plistlib: 5,000 button models of 22 keys with every attribute kind the
+// class has. Timings are medians of repeated runs in this process; each peak is the max RSS of a
+// child process (this program run again) that does one variant once.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 #include <pugixml.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "cocos2d.h"
-#include "model/attributes/QXAttributeTable.h"
-#include "model/flow/QXModelCompound.h"
 #include "model/QXModelController.h"
 
 USING_NS_CC;
 
+// Counts the C++ allocations of the whole program, for the allocations per model.
+namespace {
+unsigned long long g_allocations = 0;
+}
+void* operator new(size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
 namespace {
 
-constexpr int kFiles = 20;
-constexpr int kEntriesPerFile = 250; // 5000 models
+constexpr int kButtons = 5000;
+constexpr int kRuns = 15;
+const char* const kClass = "QXModelObjectButton";
 
-// Shaped like a placed object model: a dozen value attributes and components.
-class QXBenchModel : public QXModelCompound {
-public:
-    enum Slot { Position, Rotation, Scale, Opacity, Hidden, Locked, Label, Mode, Tint, Speed, Jump, Key, SlotCount };
-    QXBenchModel() : QXModelCompound("QXModelObjectAssetUnit", "Untitled")
-    {
-        static const QXAttributeDecl rows[] = {
-            {Position, "Position", kQXAttrPoint, 0, nullptr, 0, qxdef::point(0, 0)},
-            {Rotation, "Rotation", kQXAttrFloat, 0, nullptr, 0, qxdef::number(0)},
-            {Scale, "Scale", kQXAttrPoint, 0, nullptr, 0, qxdef::point(1, 1)},
-            {Opacity, "Opacity", kQXAttrFloat, 0, nullptr, 0, qxdef::number(255)},
-            {Hidden, "Hidden", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
-            {Locked, "Locked", kQXAttrBoolean, 0, nullptr, 0, qxdef::flag(false)},
-            {Label, "Label", kQXAttrString, 0, nullptr, 0, qxdef::text("")},
-            {Mode, "Movement", kQXAttrEnum, 0, nullptr, 0, qxdef::text("kMovementPhysics")},
-            {Tint, "Tint", kQXAttrColor, 0, nullptr, 0, qxdef::color(255, 255, 255, 255)},
-            {Speed, "Linear Velocity", kQXAttrPoint, 1, nullptr, 0, qxdef::point(0, 0)},
-            {Jump, "Jump Force", kQXAttrFloat, 0, nullptr, 0, qxdef::number(10)},
-            {Key, "Key", kQXAttrKey, 0, nullptr, 0, qxdef::key(-1)},
-        };
-        m_slots.declare(this, rows);
-    }
+using Clock = std::chrono::steady_clock;
 
-private:
-    QXAttributeSlots<SlotCount> m_slots;
-};
-
-std::string entry(unsigned int id)
-{
-    char buf[2048];
-    std::snprintf(buf, sizeof buf,
-                  "<dict><key>className</key><string>QXModelObjectAssetUnit</string>"
-                  "<key>id</key><string>%u</string>"
-                  "<key>Name</key><dict><key>value</key><string>Unit %u</string></dict>"
-                  "<key>Position</key><dict><key>value</key><string>{%u.500,-%u.250}</string></dict>"
-                  "<key>Rotation</key><dict><key>value</key><string>%f</string>"
-                  "<key>animations</key><array><dict><key>state</key><string>1</string><key>animation</key>"
-                  "<dict><key>points</key><array><string>{0.000,0.000}</string><string>{0.000,0.000}</string>"
-                  "<string>{1.000,90.000}</string><string>{90.000,90.000}</string></array>"
-                  "<key>preset</key><string>4</string></dict></dict></array></dict>"
-                  "<key>Scale</key><dict><key>value</key><string>{1.000,1.000}</string></dict>"
-                  "<key>Hidden</key><dict><key>value</key><string>1</string></dict>"
-                  "<key>Movement</key><dict><key>selectedStringValue</key><string>kMovementPath</string></dict>"
-                  "<key>Tint</key><dict><key>r</key><string>255.000000</string><key>g</key><string>10.000000</string>"
-                  "<key>b</key><string>0.000000</string><key>a</key><string>255.000000</string></dict>"
-                  "<key>Linear Velocity</key><dict><key>value</key><string>{3.000,0.000}</string>"
-                  "<key>variableValue</key><string>{1.000,1.000}</string></dict>"
-                  "<key>zDepth</key><string>%u</string></dict>",
-                  id, id, id % 2000, id % 700, (id % 360) * 1.0, id % 50);
-    return buf;
-}
-
-struct Folder {
-    std::string path;
-    std::vector<std::string> files;
-
-    Folder()
-    {
-        char pattern[] = "/tmp/qxbench-XXXXXX";
-        path = mkdtemp(pattern);
-        unsigned int id = 100;
-        for (int f = 0; f < kFiles; ++f) {
-            std::string attributes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>ROOT</key><array>";
-            std::string connections = attributes;
-            for (int e = 0; e < kEntriesPerFile; ++e, ++id) {
-                attributes += entry(id);
-                connections += "<dict><key>id</key><string>" + std::to_string(id) +
-                               "</string><key>components</key><array><string>" + std::to_string(id - 1) +
-                               "</string></array></dict>";
-            }
-            attributes += "</array></dict></plist>\n";
-            connections += "</array></dict></plist>\n";
-            write("QXModelObjectAssetUnit." + std::to_string(f) + ".attributes.xml", attributes);
-            write("QXModelObjectAssetUnit." + std::to_string(f) + ".connections.xml", connections);
-        }
-    }
-    ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    void write(const std::string& name, const std::string& text)
-    {
-        files.push_back(path + "/" + name);
-        std::ofstream(files.back(), std::ios::binary) << text;
-    }
-};
-
-Folder& folder()
-{
-    static Folder f;
-    return f;
-}
+// The variants, each run once by a child for its peak memory.
+const char* const kVariants[] = {"baseline", "pugixml", "pugixml-inplace", "plist-tree", "load"};
 
 void quiet()
 {
     setDebugLogSink([](const char*) {});
 }
 
-void BM_LoaderFullLoad(benchmark::State& state)
+// Bare pugixml as a plain user calls it: load_file with the default options.
+bool parsePugixml(const std::string& path)
 {
-    quiet();
-    Folder& data = folder();
+    pugi::xml_document doc;
+    return static_cast<bool>(doc.load_file(path.c_str()));
+}
+
+// Bare pugixml the way the loader parses: in place from one read buffer, text on the elements.
+bool parsePugixmlInPlace(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return false;
+    }
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
+    size_t got = std::fread(buffer.data(), 1, static_cast<size_t>(size), f);
+    std::fclose(f);
+    pugi::xml_document doc;
+    return static_cast<bool>(doc.load_buffer_inplace(buffer.data(), got, pugi::parse_default | pugi::parse_embed_pcdata));
+}
+
+// The engine's plist reader: the whole CCDictionary tree, then freed.
+bool readPlistTree(const std::string& path)
+{
+    bool ok = CCDictionary::createWithContentsOfFile(path.c_str()) != nullptr;
+    CCPoolManager::sharedPoolManager()->pop();
+    return ok;
+}
+
+// The whole load into registered models; the models stay until the next clean.
+bool loadModels(const std::string& path)
+{
     QXModelController* controller = QXModelController::sharedInstance();
-    controller->registerClass("QXModelObjectAssetUnit", qxCreateModel<QXBenchModel>);
-    size_t models = 0;
-    for (auto _ : state) {
-        controller->clean();
-        while (!controller->loadStep(data.path)) {
-            CCPoolManager::sharedPoolManager()->pop();
-        }
-        models = controller->modelCount();
-    }
-    state.counters["models"] = static_cast<double>(models);
-    state.counters["files"] = static_cast<double>(data.files.size());
-    controller->clean();
-    controller->resetClassRegistry();
+    QXLoadResult result = controller->loader().loadFile(path, QXLoadPass::Attributes, kClass);
+    CCPoolManager::sharedPoolManager()->pop();
+    return result == QXLoadResult::Loaded && controller->modelCount() == static_cast<size_t>(kButtons);
 }
-BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond);
 
-void BM_PlistReaderOnly(benchmark::State& state)
+bool runVariant(const std::string& name, const std::string& path)
 {
-    quiet();
-    Folder& data = folder();
-    for (auto _ : state) {
-        for (const std::string& file : data.files) {
-            benchmark::DoNotOptimize(CCDictionary::createWithContentsOfFile(file.c_str()));
-            // Freed per file, as the loader's frames do.
-            CCPoolManager::sharedPoolManager()->pop();
-        }
+    if (name == "baseline") {
+        QXModelController::sharedInstance();
+        return true;
     }
+    if (name == "pugixml") return parsePugixml(path);
+    if (name == "pugixml-inplace") return parsePugixmlInPlace(path);
+    if (name == "plist-tree") return readPlistTree(path);
+    if (name == "load") return loadModels(path);
+    return false;
 }
-BENCHMARK(BM_PlistReaderOnly)->Unit(benchmark::kMillisecond);
 
-void BM_PugixmlOnly(benchmark::State& state)
+double medianMs(const std::function<bool()>& run, const std::function<void()>& after = nullptr)
 {
-    Folder& data = folder();
-    for (auto _ : state) {
-        for (const std::string& file : data.files) {
-            pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_file(file.c_str()));
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        Clock::time_point start = Clock::now();
+        if (!run()) {
+            std::fprintf(stderr, "run failed\n");
+            std::exit(1);
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (after) {
+            after();
         }
     }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
-BENCHMARK(BM_PugixmlOnly)->Unit(benchmark::kMillisecond);
+
+// This process's peak resident memory in KiB (its own address space only, unlike the
+// rusage of a child, which also counts the parent's memory at the fork).
+long peakKiB()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = -1;
+    while (f && std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::strtol(line + 6, nullptr, 10);
+        }
+    }
+    if (f) {
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// Peak memory in MiB of this program run again for one variant.
+double peakMiB(const char* self, const char* variant, const std::string& path)
+{
+    std::string command = std::string("'") + self + "' --variant " + variant + " '" + path + "'";
+    FILE* child = popen(command.c_str(), "r");
+    long kib = -1;
+    if (!child || std::fscanf(child, "%ld", &kib) != 1 || pclose(child) != 0 || kib <= 0) {
+        std::fprintf(stderr, "variant %s failed\n", variant);
+        std::exit(1);
+    }
+    return static_cast<double>(kib) / 1024.0;
+}
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    quiet();
+    if (argc == 4 && std::strcmp(argv[1], "--variant") == 0) {
+        if (!runVariant(argv[2], argv[3])) {
+            return 1;
+        }
+        std::printf("%ld\n", peakKiB());
+        return 0;
+    }
+
+    char dir[] = "/tmp/qxbench-loader-XXXXXX";
+    if (!mkdtemp(dir)) {
+        return 1;
+    }
+    const std::string path = std::string(dir) + "/" + kClass + ".0.attributes.xml";
+    std::string command = "python3 '" QX_BENCH_TESTS "/model/make_fixture.py' --buttons " +
+                          std::to_string(kButtons) + " '" + path + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "fixture script failed: %s\n", command.c_str());
+        return 1;
+    }
+
+    struct stat st {};
+    stat(path.c_str(), &st);
+    const long long bytes = static_cast<long long>(st.st_size);
+
+    QXModelController* controller = QXModelController::sharedInstance();
+    controller->clean();
+    const double pugixml = medianMs([&] { return parsePugixml(path); });
+    const double inplace = medianMs([&] { return parsePugixmlInPlace(path); });
+    const double tree = medianMs([&] { return readPlistTree(path); });
+    const double load = medianMs([&] { return loadModels(path); }, [&] { controller->clean(); });
+
+    unsigned long long before = g_allocations;
+    loadModels(path);
+    const double allocations = static_cast<double>(g_allocations - before) / kButtons;
+    controller->clean();
+
+    std::vector<double> peaks;
+    for (const char* variant : kVariants) {
+        peaks.push_back(peakMiB(argv[0], variant, path));
+    }
+    std::remove(path.c_str());
+    rmdir(dir);
+
+    std::printf("model file: %d %s entries, %.1f MB, median of %d runs\n", kButtons, kClass,
+                static_cast<double>(bytes) / 1e6, kRuns);
+    std::printf("  %-36s %8.1f ms\n", "bare pugixml (load_file, defaults)", pugixml);
+    std::printf("  %-36s %8.1f ms  (%.2fx pugixml)\n", "bare pugixml (in place, as loaded)", inplace, inplace / pugixml);
+    std::printf("  %-36s %8.1f ms  (%.2fx pugixml)\n", "plist reader (CCDictionary tree)", tree, tree / pugixml);
+    std::printf("  %-36s %8.1f ms  (%.2fx pugixml, %.2fx in-place pugixml)   goal <= 2x, aim 1.5x\n",
+                "whole load into models", load, load / pugixml, load / inplace);
+    std::printf("  C++ allocations per model in the whole load: %.1f\n", allocations);
+    std::printf("peak memory (max RSS of a child doing it once; baseline: the same program idle)\n");
+    const double base = peaks[0];
+    for (size_t i = 1; i < peaks.size(); ++i) {
+        std::printf("  %-36s %8.1f MiB  (%.1f above baseline)\n", kVariants[i], peaks[i], peaks[i] - base);
+    }
+    std::printf("  %-36s %8.1f MiB\n", "baseline", base);
+    std::printf("  load / pugixml: %.2fx  (above baseline %.2fx)   goal <= 1.5x\n", peaks[4] / peaks[1],
+                (peaks[4] - base) / (peaks[1] - base));
+    return 0;
+}

@@ -49,6 +49,7 @@
 #include "input/CCTouchDispatcher.h"
 #include "input/CCKeypadDispatcher.h"
 #include "input/CCAccelerometer.h"
+#include "label/CCBMFontConfiguration.h"
 #include "label/CCLabelBMFont.h"
 #include "menu/CCMenuItem.h"
 #include "menu/CCMenu.h"

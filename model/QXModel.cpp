@@ -4,6 +4,7 @@
 #include "model/attributes/QXAttributeTable.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
+#include "model/QXAttributeNameTable.h"
 #include "model/attributes/QXPAttributeGroup.h"
 #include "model/attributes/QXPAttributeString.h"
 
@@ -13,6 +14,8 @@ QXModel::QXModel(const std::string& className, const std::string& name)
     : m_className(className), m_attributes(new CCArray())
 {
     m_id = QXModelController::sharedInstance()->nextModelId();
+    // The whole array at once for a class read before, rather than growing it level by level.
+    m_attributes->initWithCapacity(static_cast<unsigned int>(QXAttributeNameTable::attributeCountOf(className)));
     m_nameAttribute = static_cast<QXPAttributeString*>(addAttribute("Name", kQXAttrString, 0, nullptr, 0));
     m_nameAttribute->setValue(name);
 }
@@ -89,22 +92,45 @@ std::string QXModel::name() const
     return m_nameAttribute->value();
 }
 
-void QXModel::initWithDictionary(CCDictionary* entry)
+void QXModel::initWithEntry(const CCPlistValue& entry)
 {
-    if (!entry) {
+    if (!entry.isDict()) {
         return;
     }
-    unsigned int id = entry->valueForKey("id")->uintValue();
+    unsigned int id = entry.valueForKey("id").uintValue();
     if (id != m_id) {
         unsigned int oldId = m_id;
         m_id = id;
         QXModelController::sharedInstance()->changeModelId(this, oldId);
     }
-    for (int i = attributeCount() - 1; i >= 0; --i) {
-        QXPAttribute* attribute = attributeAt(i);
-        // An attribute's value must be a dictionary; anything else counts as absent.
-        if (CCDictionary* value = qxDictionaryForKey(entry, attribute->nameRef())) {
-            attribute->initWithDictionary(value);
+    // The entry's keys once, each to the attributes of its name; then the attributes read,
+    // last to first. A repeated key counts with its last value.
+    const QXAttributeNameTable& names = QXAttributeNameTable::of(this);
+    const int count = attributeCount();
+    CCPlistValue local[64];
+    std::vector<CCPlistValue> more;
+    CCPlistValue* values = local;
+    if (count > 64) {
+        more.resize(static_cast<size_t>(count));
+        values = more.data();
+    }
+    bool any = false;
+    for (CCPlistCursor c(entry); c.next();) {
+        for (int i = names.first(c.key(), c.keyLength()); i >= 0; i = names.nextOf(i)) {
+            // An attribute's value must be a dictionary; anything else counts as absent.
+            values[i] = c.value().isDict() ? c.value() : CCPlistValue();
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        if (!values[i]) {
+            continue;
+        }
+        if (QXPAttribute* attribute = attributeAt(i)) {
+            attribute->initWithValue(values[i]);
         }
     }
 }

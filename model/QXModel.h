@@ -3,6 +3,7 @@
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCObject.h"
+#include "base/CCPlistValue.h"
 #include "model/attributes/QXPAttribute.h"
 
 class QXPAttributeGroup;
@@ -19,8 +20,11 @@ public:
 
     // Calls update on every attribute, in order.
     void update(float dt) override;
-    // Reads "id", then every attribute whose name is a key of the entry, last to first.
-    virtual void initWithDictionary(cocos2d::CCDictionary* entry);
+    // Reads "id", then every attribute whose name is a key of the entry, last to first. Classes
+    // with keys of their own override it and call the base first. The loader hands views of its
+    // document; initWithDictionary views a tree and reads it the same way.
+    virtual void initWithEntry(const cocos2d::CCPlistValue& entry);
+    void initWithDictionary(cocos2d::CCDictionary* entry) { initWithEntry(cocos2d::CCPlistValue(entry)); }
     // "id", "className" and every attribute dictionary that holds a key. Autoreleased.
     virtual cocos2d::CCDictionary* getDictionary();
     // "id" and every non-empty attribute connections dictionary. Autoreleased.
@@ -73,6 +77,7 @@ public:
 protected:
     // Stores the id without telling the registry; the controller uses it to move a model.
     friend class QXModelController;
+    friend class QXModelLoader;
     void setIdDirect(unsigned int id) { m_id = id; }
 
 private:

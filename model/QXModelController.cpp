@@ -239,10 +239,8 @@ void QXModelController::clean()
     }
     m_byClass.clear();
     m_byId.clear();
-    m_errorText.clear();
     m_idCounter = 0;
-    m_state = QXModelLoadState();
-    m_report = QXModelLoadReport();
+    m_loader.reset();
     // Links first, while the registry still holds every model: models that hold each other in
     // a ring (groups listing each other, a scene among its own children) would otherwise keep
     // each other alive.

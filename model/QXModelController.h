@@ -7,6 +7,7 @@
 #include "base/CCString.h"
 #include "base/DebugLog.h"
 #include "model/QXModel.h"
+#include "model/QXModelLoader.h"
 
 // Builds a new, unregistered model with one reference.
 using QXModelCreator = QXModel* (*)();
@@ -42,27 +43,6 @@ enum class QXModelRefresh {
 void qxRunModelRefresh(QXModelRefresh refresh);
 // The emitter models of a particles object model (QXModelObjectAssetParticles).
 std::vector<QXModel*> qxParticlesEmitters(QXModel* particles);
-
-// Where the incremental loader stands.
-struct QXModelLoadState {
-    std::string className = "QXModelGeneralSettings";
-    int index = 0;
-    std::set<std::string> finished;
-    int pass = 0; // 0 attributes, 1 connections, 2 done
-    int progress = 0;
-
-    // "<class>.<index>.attributes.xml" / ".connections.xml", or ".xml" when short; empty when done.
-    std::string fileName(bool shortName) const;
-    int nextPass();
-};
-
-// What a load skipped, for the summary line and for tests.
-struct QXModelLoadReport {
-    unsigned int skippedEntries = 0;     // attributes-pass entries left out
-    unsigned int skippedConnections = 0; // connections-pass entries left out
-    // Unreadable files that ended their class's sequence, with the pass they ended.
-    std::vector<std::string> brokenFiles;
-};
 
 // The one model registry of the process: creates models by class name, finds them by id and by
 // class, hands out ids and loads the data folder. Registered models are owned by the registry
@@ -143,21 +123,30 @@ public:
     // Raises the counter to at least the id, so that later constructions do not take it.
     void raiseIdCounter(unsigned int id);
 
+    // Loading, forwarded to the loader (QXModelLoader.h), which holds the load state and report.
     // Loads at most one file of the data folder; true on the call that completes the load.
-    bool loadStep(const std::string& folder);
-    // 0 loaded, 1 missing, 2 unreadable.
-    int loadData(const std::string& path, int pass);
+    bool loadStep(const std::string& folder) { return m_loader.loadStep(folder); }
+    // One model file; pass 0 attributes, else connections. 0 loaded, 1 missing, 2 unreadable.
+    int loadData(const std::string& path, int pass)
+    {
+        return static_cast<int>(m_loader.loadFile(path, pass == 0 ? QXLoadPass::Attributes : QXLoadPass::Connections));
+    }
     // Applies a file's "ROOT" entries; `fileClass` is the class whose file it is (the loader's
-    // current class when omitted). A dictionary without a "ROOT" array applies nothing; when
-    // `source` names its file, the first pass logs that file and what was wrong.
-    void applyDictionary(cocos2d::CCDictionary* dictionary, int pass);
-    void applyDictionary(cocos2d::CCDictionary* dictionary, int pass, const std::string& fileClass,
-                         const char* source = nullptr);
-    int loadingProgress() const { return m_state.progress; }
-    const QXModelLoadState& loadState() const { return m_state; }
-    const QXModelLoadReport& loadReport() const { return m_report; }
+    // current class when omitted).
+    void applyDictionary(cocos2d::CCDictionary* dictionary, int pass)
+    {
+        applyDictionary(dictionary, pass, m_loader.state().className);
+    }
+    void applyDictionary(cocos2d::CCDictionary* dictionary, int pass, const std::string& fileClass)
+    {
+        m_loader.applyDictionary(dictionary, pass == 0 ? QXLoadPass::Attributes : QXLoadPass::Connections, fileClass);
+    }
+    int loadingProgress() const { return m_loader.progress(); }
+    const QXModelLoadState& loadState() const { return m_loader.state(); }
+    const QXModelLoadReport& loadReport() const { return m_loader.report(); }
     // "Unable to load data" after an unreadable file, else empty.
-    const std::string& errorText() const { return m_errorText; }
+    const std::string& errorText() const { return m_loader.errorText(); }
+    QXModelLoader& loader() { return m_loader; }
 
 private:
     QXModelController();
@@ -168,9 +157,7 @@ private:
     std::vector<std::string> m_classOrder;
     std::unordered_map<std::string, std::vector<QXModel*>> m_byClass;
     std::unordered_map<unsigned int, QXModel*> m_byId;
-    std::string m_errorText;
     unsigned int m_idCounter = 0;
-    QXModelLoadState m_state;
-    QXModelLoadReport m_report;
+    QXModelLoader m_loader{*this};
     bool m_refreshEnabled = true;
 };

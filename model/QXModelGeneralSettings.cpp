@@ -133,30 +133,31 @@ int QXModelGeneralSettings::keyBinding(int index) const
     return m_slots.keyValue(static_cast<size_t>(MoveUpKey + index));
 }
 
-void QXModelGeneralSettings::initWithDictionary(CCDictionary* entry)
+void QXModelGeneralSettings::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
+    QXModel::initWithEntry(entry);
     if (!entry) {
         return;
     }
-    m_lastIdNumber = entry->valueForKey("lastIdNumber")->uintValue();
+    m_lastIdNumber = entry.valueForKey("lastIdNumber").uintValue();
     // Ids handed out at run time stay clear of the ids the editor already used.
     QXModelController::sharedInstance()->raiseIdCounter(m_lastIdNumber);
 
     CC_SAFE_RELEASE_NULL(m_editorVersion);
-    if (CCString* version = qxStringForKey(entry, "_ewVersion")) {
-        m_editorVersion = version;
+    CCPlistValue version = entry.valueForKey("_ewVersion");
+    if (version.isText()) {
+        m_editorVersion = static_cast<CCString*>(version.toObject());
     } else {
         m_editorVersion = new CCString();
         m_editorVersion->autorelease();
     }
     m_editorVersion->retain();
 
-    m_scoreType = entry->valueForKey("scoreType")->m_sString;
-    m_shareScreen = entry->valueForKey("shareScreen")->m_sString;
+    m_scoreType = entry.valueForKey("scoreType").string();
+    m_shareScreen = entry.valueForKey("shareScreen").string();
 
     CC_SAFE_RELEASE_NULL(m_platformValues);
-    m_platformValues = qxDictionaryForKey(entry, "platformSpecificValues");
+    m_platformValues = entry.dictForKey("platformSpecificValues").toDictionary();
     if (m_platformValues) {
         m_platformValues->retain();
     } else {
@@ -164,30 +165,30 @@ void QXModelGeneralSettings::initWithDictionary(CCDictionary* entry)
     }
 
     for (const LegacyKey& legacy : kLegacyFloats) {
-        if (const CCString* text = qxNonEmptyValue(entry, legacy.key)) {
-            m_slots.floatAttr(legacy.slot)->setValue(text->floatValue());
+        if (CCPlistValue text = entry.nonEmptyText(legacy.key)) {
+            m_slots.floatAttr(legacy.slot)->setValue(text.floatValue());
         }
     }
     for (const LegacyKey& legacy : kLegacyTexts) {
-        if (const CCString* text = qxNonEmptyValue(entry, legacy.key)) {
-            m_slots.stringAttr(legacy.slot)->setValue(text->m_sString);
+        if (CCPlistValue text = entry.nonEmptyText(legacy.key)) {
+            m_slots.stringAttr(legacy.slot)->setValue(text.string());
         }
     }
 
     for (int edge = 0; edge < 4; ++edge) {
-        m_edgeStates[edge] = entry->valueForKey("objectFrameEdgeState_" + std::to_string(edge))->intValue();
+        m_edgeStates[edge] = entry.valueForKey(("objectFrameEdgeState_" + std::to_string(edge)).c_str()).intValue();
     }
-    m_objectFrameRect = entry->valueForKey("objectFrameRect")->rectValue();
+    m_objectFrameRect = entry.valueForKey("objectFrameRect").rectValue();
 
-    m_portrait = entry->valueForKey("orientation")->compare("QXPScreenOrientationLandscape") != 0;
-    m_screenAdjustment = entry->valueForKey("screenAdjustment")->intValue();
+    m_portrait = !entry.valueForKey("orientation").textEquals("QXPScreenOrientationLandscape");
+    m_screenAdjustment = entry.valueForKey("screenAdjustment").intValue();
 
-    if (const CCString* text = qxNonEmptyValue(entry, "gameplayAngleDirection")) {
-        m_slots.floatAttr(GameAngleDirection)->setValue(text->floatValue());
+    if (CCPlistValue text = entry.nonEmptyText("gameplayAngleDirection")) {
+        m_slots.floatAttr(GameAngleDirection)->setValue(text.floatValue());
     }
     for (const LegacyKey& legacy : kLegacyKeys) {
-        if (const CCString* text = qxNonEmptyValue(entry, legacy.key)) {
-            m_slots.keyAttr(legacy.slot)->setValue(text->intValue());
+        if (CCPlistValue text = entry.nonEmptyText(legacy.key)) {
+            m_slots.keyAttr(legacy.slot)->setValue(text.intValue());
         }
     }
 

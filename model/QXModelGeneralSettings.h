@@ -19,7 +19,7 @@ public:
     using SettingsReadHook = void (*)();
     static void setSettingsReadHook(SettingsReadHook hook);
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
 
     std::string applicationName() const { return m_slots.stringValue(ApplicationName); }

@@ -21,6 +21,22 @@ USING_NS_CC;
 namespace {
 
 QXPInputController* g_shared = nullptr;
+// The shared slot holds the one reference of a controller made on first use; a scene's own
+// controller belongs to the scene.
+bool g_sharedOwned = false;
+
+// Keeps a controller alive while one of its operations runs: a callback may make a newer
+// controller, which lets go of the one made on first use.
+class KeepAlive {
+public:
+    explicit KeepAlive(CCObject* object) : m_object(object) { m_object->retain(); }
+    ~KeepAlive() { m_object->release(); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    CCObject* m_object;
+};
 
 const bool g_resetHook = [] {
     ccAddResetHook([] { QXPInputController::purgeSharedInstance(); });
@@ -97,7 +113,13 @@ private:
 
 QXPInputController::QXPInputController()
 {
+    QXPInputController* previous = g_shared;
+    const bool ownedPrevious = g_sharedOwned;
     g_shared = this;
+    g_sharedOwned = false;
+    if (previous && ownedPrevious) {
+        previous->release();
+    }
 }
 
 QXPInputController::~QXPInputController()
@@ -108,6 +130,7 @@ QXPInputController::~QXPInputController()
     }
     if (g_shared == this) {
         g_shared = nullptr;
+        g_sharedOwned = false;
     }
 }
 
@@ -115,6 +138,7 @@ QXPInputController* QXPInputController::sharedInputController()
 {
     if (!g_shared) {
         new QXPInputController();
+        g_sharedOwned = true;
     }
     QXPKeypadForwarder::install();
     return g_shared;
@@ -129,6 +153,7 @@ void QXPInputController::purgeSharedInstance()
 {
     QXPInputController* shared = g_shared;
     g_shared = nullptr;
+    g_sharedOwned = false;
     if (shared) {
         shared->release();
     }
@@ -147,6 +172,7 @@ void QXPInputController::forEachActiveCharacter(Effect effect)
 
 void QXPInputController::actionPressed(int action, CCObject* sender)
 {
+    KeepAlive keep(this);
     if (isMoveAction(action)) {
         m_pressedActions.push_back(action);
         applyMoveDirection(moveDirection());
@@ -174,6 +200,7 @@ void QXPInputController::actionPressed(int action, CCObject* sender)
 
 void QXPInputController::actionReleased(int action, CCObject* sender)
 {
+    KeepAlive keep(this);
     releaseAction(action);
     notifySubscribers(action, sender, false);
     setSpawning(action, false);
@@ -210,6 +237,7 @@ void QXPInputController::notifyAction(CCObject* sender, int action, int filterId
 {
     // The filter of the call is not used: each entry's own filter decides.
     (void)filterId;
+    KeepAlive keep(this);
     notifySubscribers(action, sender, true);
 }
 

@@ -41,8 +41,11 @@ enum QXPGameAction {
 // Also keeps the scene's characters and the process-wide registry of key-bound buttons.
 //
 // The newest controller is the shared one. A gameplay scene makes its own (`new`) and, when it
-// goes, purges it if it is still the shared one, else releases it. Controllers never take
-// keypad events themselves: one process-wide forwarder does (QXPKeypadForwarder).
+// goes, purges it if it is still the shared one, else releases it. A controller made on first
+// use belongs to the shared slot, which releases it when a newer controller takes the slot
+// (so none is left behind per scene round trip); keep a reference to hold one longer.
+// Controllers never take keypad events themselves: one process-wide forwarder does
+// (QXPKeypadForwarder).
 //
 // Ownership: characters' nodes are retained while listed; subscribers, spawners, motor joints,
 // linkers and key-bound buttons are plain pointers whose owners remove them before they go

@@ -116,22 +116,26 @@ int QXPInputController::actionForKey(const QXModelGeneralSettings* settings, int
 
 void QXPInputController::keyPressed(int key, QXPInputScreen* topMostScreen, const QXModelGeneralSettings* settings)
 {
-    if (pressKeyButtons(key, topMostScreen)) {
-        return;
+    // A button may open a scene whose controller takes the slot: stay alive until done.
+    retain();
+    if (!pressKeyButtons(key, topMostScreen)) {
+        if (const int action = actionForKey(settings, key)) {
+            actionPressed(action, nullptr);
+        }
     }
-    if (const int action = actionForKey(settings, key)) {
-        actionPressed(action, nullptr);
-    }
+    release();
 }
 
 void QXPInputController::keyReleased(int key, QXPInputScreen* topMostScreen, const QXModelGeneralSettings* settings)
 {
-    if (releaseKeyButtons(key, topMostScreen)) {
-        return;
+    // A button may open a scene whose controller takes the slot: stay alive until done.
+    retain();
+    if (!releaseKeyButtons(key, topMostScreen)) {
+        if (const int action = actionForKey(settings, key)) {
+            actionReleased(action, nullptr);
+        }
     }
-    if (const int action = actionForKey(settings, key)) {
-        actionReleased(action, nullptr);
-    }
+    release();
 }
 
 void QXPInputController::keypadKeyPressed(int code)

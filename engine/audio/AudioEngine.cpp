@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 #include "audio/CCAudioDevice.h"
-#include "audio/SimpleAudioEngine.h"
+#include "audio/CCAudioShared.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "base/CCClock.h"
 #include "director/CCDirector.h"
 #include "director/CCEngineReset.h"
@@ -56,8 +57,7 @@ struct AudioState {
     std::vector<unsigned int> generations;
     std::vector<std::pair<int, unsigned int>> notes;
 
-    void* music = nullptr;
-    std::string musicKey;
+    CCAudioMusicSlot music;
 };
 
 AudioState& state()
@@ -140,11 +140,11 @@ double passSeconds(const Play& play)
 void freeMusic()
 {
     AudioState& s = state();
-    if (s.music) {
+    if (s.music.music) {
         s.device->haltMusic();
-        s.device->freeMusic(s.music);
-        s.music = nullptr;
-        s.musicKey.clear();
+        s.device->freeMusic(s.music.music);
+        s.music.music = nullptr;
+        s.music.key.clear();
     }
 }
 
@@ -155,6 +155,26 @@ const bool g_resetHook = [] {
 }();
 
 } // namespace
+
+CCAudioDevice* ccAudioOpenSharedDevice()
+{
+    return openDevice();
+}
+
+CCAudioDevice* ccAudioUsableDevice()
+{
+    return state().usable ? state().device : nullptr;
+}
+
+CCAudioMusicSlot& ccAudioMusic()
+{
+    return state().music;
+}
+
+void ccAudioFreeMusic()
+{
+    freeMusic();
+}
 
 void ccAudioChannelEnded(int channel)
 {
@@ -452,110 +472,3 @@ int AudioEngine::pendingFinishCount()
 } // namespace experimental
 
 NS_CC_END
-
-namespace CocosDenshion {
-
-USING_NS_CC;
-
-SimpleAudioEngine* SimpleAudioEngine::getInstance()
-{
-    static SimpleAudioEngine* engine = new SimpleAudioEngine();
-    return engine;
-}
-
-void SimpleAudioEngine::end()
-{
-    if (state().device) {
-        freeMusic();
-    }
-}
-
-void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath)
-{
-    AudioState& s = state();
-    CCAudioDevice* device = openDevice();
-    if (!device || !filePath) {
-        return;
-    }
-    const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(filePath);
-    if (s.music && s.musicKey == key) {
-        return;
-    }
-    if (!CCFileUtils::sharedFileUtils()->isFileExist(key)) {
-        debugLog("[SimpleAudioEngine] music file not found: %s", filePath);
-        return;
-    }
-    void* music = device->loadMusic(key);
-    if (!music) {
-        debugLog("[SimpleAudioEngine] cannot decode music file: %s", filePath);
-        return;
-    }
-    freeMusic();
-    s.music = music;
-    s.musicKey = key;
-}
-
-void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop)
-{
-    AudioState& s = state();
-    CCAudioDevice* device = openDevice();
-    if (!device || !filePath) {
-        return;
-    }
-    device->haltMusic();
-    const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(filePath);
-    preloadBackgroundMusic(filePath);
-    if (!s.music || s.musicKey != key) {
-        return;
-    }
-    if (!device->playMusic(s.music, loop)) {
-        debugLog("[SimpleAudioEngine] cannot play music file: %s", filePath);
-    }
-}
-
-void SimpleAudioEngine::stopBackgroundMusic(bool releaseData)
-{
-    AudioState& s = state();
-    if (!s.usable) {
-        return;
-    }
-    s.device->haltMusic();
-    if (releaseData) {
-        freeMusic();
-    }
-}
-
-void SimpleAudioEngine::pauseBackgroundMusic()
-{
-    if (state().usable) {
-        state().device->pauseMusic();
-    }
-}
-
-void SimpleAudioEngine::resumeBackgroundMusic()
-{
-    if (state().usable) {
-        state().device->resumeMusic();
-    }
-}
-
-void SimpleAudioEngine::rewindBackgroundMusic()
-{
-    AudioState& s = state();
-    if (s.usable && s.music && s.device->isMusicPlaying()) {
-        s.device->haltMusic();
-        s.device->playMusic(s.music, false);
-    }
-}
-
-bool SimpleAudioEngine::isBackgroundMusicPlaying()
-{
-    return state().usable && state().device->isMusicPlaying();
-}
-
-bool SimpleAudioEngine::willPlayBackgroundMusic()
-{
-    return state().usable && state().music != nullptr;
-}
-
-} // namespace CocosDenshion

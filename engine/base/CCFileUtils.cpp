@@ -1,6 +1,8 @@
 #include "base/CCFileUtils.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +126,54 @@ unsigned char* CCFileUtils::getFileData(const char* filename, const char* mode, 
         *size = static_cast<unsigned long>(got);
     }
     return buffer;
+}
+
+int CCFileUtils::readWholeFile(const char* filename, std::unique_ptr<char[]>* data, size_t* size) const
+{
+    *size = 0;
+    data->reset();
+    if (!filename) {
+        return ENOENT;
+    }
+    std::string path = fullPathForFilename(filename);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int error = errno;
+        ::close(fd);
+        return error;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    size_t length = static_cast<size_t>(st.st_size);
+    std::unique_ptr<char[]> buffer(new char[length + 1]);
+    size_t got = 0;
+    while (got < length) {
+        ssize_t n = ::read(fd, buffer.get() + got, length - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            debugLog("[CCFileUtils] %s: read error", path.c_str());
+            return error;
+        }
+        if (n == 0) {
+            break; // shrank since fstat: keep what there is
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    buffer[got] = 0;
+    *data = std::move(buffer);
+    *size = got;
+    return 0;
 }
 
 std::string CCFileUtils::getStringFromFile(const std::string& filename) const

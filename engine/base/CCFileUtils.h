@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include "base/CCPlatformMacros.h"
 
@@ -25,6 +27,9 @@ public:
     bool isFileExist(const std::string& filename) const;
     // A new[] buffer the caller deletes with delete[], or null with *size = 0.
     unsigned char* getFileData(const char* filename, const char* mode, unsigned long* size) const;
+    // Reads the whole file with one open: 0 with the bytes (plus a terminating 0 past *size), or
+    // the errno of the failure (ENOENT for a missing file, EISDIR for anything not a regular file).
+    int readWholeFile(const char* filename, std::unique_ptr<char[]>* data, size_t* size) const;
     // The whole file as text; empty when it cannot be read.
     std::string getStringFromFile(const std::string& filename) const;
 

@@ -164,17 +164,18 @@ CCString* CCString::createWithFormat(const char* format, ...)
     return create(text);
 }
 
-int CCString::intValue() const
+namespace textconv {
+int toInt(const char* text)
 {
-    long long v = textconv::parseInteger(m_sString.c_str());
+    long long v = parseInteger(text);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
 
-unsigned int CCString::uintValue() const
+unsigned int toUInt(const char* text)
 {
-    long long v = textconv::parseInteger(m_sString.c_str());
+    long long v = parseInteger(text);
     if (v > static_cast<long long>(UINT_MAX)) return UINT_MAX;
     if (v < 0) {
         // Negative text wraps the way a C conversion of the int value would ("-1" is UINT_MAX).
@@ -184,11 +185,32 @@ unsigned int CCString::uintValue() const
     return static_cast<unsigned int>(v);
 }
 
-float CCString::floatValue() const
+float toFloat(const char* text)
 {
-    double v = textconv::parseDouble(m_sString.c_str());
+    double v = parseDouble(text);
     float f = static_cast<float>(v);
     return std::isfinite(f) ? f : 0.0f;
+}
+
+bool toBool(const char* text)
+{
+    return !(text[0] == '\0' || std::strcmp(text, "0") == 0 || std::strcmp(text, "false") == 0);
+}
+} // namespace textconv
+
+int CCString::intValue() const
+{
+    return textconv::toInt(m_sString.c_str());
+}
+
+unsigned int CCString::uintValue() const
+{
+    return textconv::toUInt(m_sString.c_str());
+}
+
+float CCString::floatValue() const
+{
+    return textconv::toFloat(m_sString.c_str());
 }
 
 double CCString::doubleValue() const

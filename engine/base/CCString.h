@@ -45,6 +45,11 @@ long long parseInteger(const char* text);
 double parseDouble(const char* text);
 bool parsePoint(const char* text, float* x, float* y);
 bool parseRect(const char* text, float* x, float* y, float* w, float* h);
+// CCString's conversions on plain text.
+int toInt(const char* text);
+unsigned int toUInt(const char* text);
+float toFloat(const char* text);
+bool toBool(const char* text);
 }
 
 NS_CC_END

@@ -42,7 +42,8 @@ struct CCInputListeners {
 class CCOISBridge : public CCKeyHook {
 public:
     static CCOISBridge* sharedBridge();
-    // Drops every OIS object, detaches from the view and forgets the listeners (tests, exit).
+    // Drops every OIS object and forgets the view, the listeners and the keypad shortcut
+    // (tests, exit). A view that still has the bridge as its hook stays harmless.
     static void purgeSharedBridge();
 
     // The process entry's start: takes the listeners and the keypad shortcut, becomes the

@@ -3,46 +3,12 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "label/CCBMFontConfiguration.h"
 #include "scene/CCNode.h"
 
 NS_CC_BEGIN
 
 class CCTexture2D;
-
-struct ccBMFontDef {
-    unsigned int charID = 0;
-    CCRect rect;
-    short xOffset = 0;
-    short yOffset = 0;
-    short xAdvance = 0;
-};
-
-// A parsed text-format .fnt file: line height, base, page 0 and the glyphs by code point.
-// Cached by path.
-class CCBMFontConfiguration : public CCObject {
-public:
-    // Null, with a log line, when the file is missing, binary or has no page 0.
-    static CCBMFontConfiguration* create(const char* fntFile);
-    bool initWithFNTfile(const char* fntFile);
-
-    const ccBMFontDef* glyph(unsigned int codePoint) const;
-    int kerning(unsigned int first, unsigned int second) const;
-    int getCommonHeight() const { return m_nCommonHeight; }
-    int getBase() const { return m_nBase; }
-    // Path of page 0, relative to the resource root.
-    const std::string& getAtlasName() const { return m_sAtlasName; }
-
-private:
-    std::unordered_map<unsigned int, ccBMFontDef> m_glyphs;
-    std::unordered_map<uint64_t, int> m_kerning;
-    int m_nCommonHeight = 0;
-    int m_nBase = 0;
-    std::string m_sAtlasName;
-};
-
-// The configuration cached for the file (loaded on first use), or null.
-CCBMFontConfiguration* FNTConfigLoadFile(const char* fntFile);
-void FNTConfigRemoveCache();
 
 // Text in a bitmap font. An RGBA node that cascades colour and opacity to its children and
 // glyphs; the glyphs are drawn by the label itself, not as child sprites.

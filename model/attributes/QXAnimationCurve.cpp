@@ -9,25 +9,27 @@
 
 USING_NS_CC;
 
-void QXAnimationCurve::initWithDictionary(CCDictionary* dict)
+void QXAnimationCurve::initWithValue(const CCPlistValue& dict)
 {
     if (!dict) {
         return;
     }
-    if (CCArray* points = qxArrayForKey(dict, "points")) {
-        unsigned int n = points->count();
-        for (unsigned int i = 0; i + 1 < n; i += 2) {
-            CCPoint timeValue = qxStringAt(points, i)->pointValue();
-            CCPoint inOut = qxStringAt(points, i + 1)->pointValue();
-            QXAnimationCurvePoint p;
-            p.in = inOut.x;
-            p.time = timeValue.x;
-            p.value = timeValue.y;
-            p.out = inOut.y;
-            m_points.push_back(p);
+    // Pairs of "{time,value}" and "{in,out}"; an element that is not text reads as "".
+    CCPlistCursor points(dict.arrayForKey("points"));
+    while (points.next()) {
+        CCPoint timeValue = points.value().pointValue();
+        if (!points.next()) {
+            break;
         }
+        CCPoint inOut = points.value().pointValue();
+        QXAnimationCurvePoint p;
+        p.in = inOut.x;
+        p.time = timeValue.x;
+        p.value = timeValue.y;
+        p.out = inOut.y;
+        m_points.push_back(p);
     }
-    m_preset = dict->valueForKey("preset")->intValue();
+    m_preset = dict.valueForKey("preset").intValue();
 }
 
 CCDictionary* QXAnimationCurve::getDictionary()

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "base/CCDictionary.h"
+#include "base/CCPlistValue.h"
 
 // One key of a curve. `in` and `out` are control values on the value axis, not slopes.
 struct QXAnimationCurvePoint {
@@ -18,7 +19,8 @@ public:
     virtual ~QXAnimationCurve() = default;
 
     // Reads "points" (pairs of "{time,value}", "{in,out}" texts, kept in data order) and "preset".
-    virtual void initWithDictionary(cocos2d::CCDictionary* dict);
+    virtual void initWithValue(const cocos2d::CCPlistValue& dict);
+    void initWithDictionary(cocos2d::CCDictionary* dict) { initWithValue(cocos2d::CCPlistValue(dict)); }
     // A new autoreleased dictionary with "points" and "preset".
     virtual cocos2d::CCDictionary* getDictionary();
 

@@ -52,10 +52,10 @@ QXPAttribute::QXPAttribute(QXModel* owner, int typeCode, int parameter)
 {
 }
 
-void QXPAttribute::initWithDictionary(CCDictionary* value)
+void QXPAttribute::initWithValue(const CCPlistValue& value)
 {
-    const CCString* visible = qxNonEmptyValue(value, "visible");
-    m_visible = visible ? visible->boolValue() : true;
+    CCPlistValue visible = value.nonEmptyText("visible");
+    m_visible = visible ? visible.boolValue() : true;
 }
 
 void QXPAttribute::initConnectionsWithDictionary(CCDictionary*) {}
@@ -113,24 +113,21 @@ void QXPAttribute::setCurvesForState(QXCurveList, int) {}
 
 void QXPAttribute::setDeclaredDefault(const QXAttributeDefault&) {}
 
-QXCurveMap QXPAttribute::curvesFromArray(CCArray* list)
+QXCurveMap QXPAttribute::curvesFromArray(const CCPlistValue& list)
 {
     QXCurveMap curves;
-    if (!list) {
-        return curves;
-    }
-    for (unsigned int i = 0; i < list->count(); ++i) {
-        CCDictionary* element = qxDictionaryAt(list, i);
-        if (!element) {
+    for (CCPlistCursor c(list); c.next();) {
+        const CCPlistValue& element = c.value();
+        if (!element.isDict()) {
             continue;
         }
-        int state = element->valueForKey("state")->intValue();
-        CCDictionary* animation = qxDictionaryForKey(element, "animation");
+        int state = element.valueForKey("state").intValue();
+        CCPlistValue animation = element.dictForKey("animation");
         if (!animation || state == -1) {
             continue;
         }
         std::unique_ptr<QXAnimationCurve> curve(new QXAnimationCurve());
-        curve->initWithDictionary(animation);
+        curve->initWithValue(animation);
         curves[state] = std::move(curve);
     }
     return curves;

@@ -6,6 +6,7 @@
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCObject.h"
+#include "base/CCPlistValue.h"
 #include "model/attributes/QXAnimationCurve.h"
 
 class QXModel;
@@ -45,8 +46,10 @@ public:
 
     QXPAttribute(QXModel* owner, int typeCode, int parameter);
 
-    // Reads "visible"; kinds that read a value dictionary call this first.
-    virtual void initWithDictionary(cocos2d::CCDictionary* value);
+    // Reads "visible"; kinds that read a value dictionary call this first. The loader hands
+    // views of its document; initWithDictionary views a tree and reads it the same way.
+    virtual void initWithValue(const cocos2d::CCPlistValue& value);
+    void initWithDictionary(cocos2d::CCDictionary* value) { initWithValue(cocos2d::CCPlistValue(value)); }
     virtual void initConnectionsWithDictionary(cocos2d::CCDictionary* value);
     // A new autoreleased dictionary, with "visible" = "0" only when saveable and hidden.
     virtual cocos2d::CCDictionary* getDictionary();
@@ -90,7 +93,8 @@ public:
     void setDisplayName(const std::string&) {}
 
     // Per-state curve lists under "animations" and its relatives.
-    static QXCurveMap curvesFromArray(cocos2d::CCArray* list);
+    static QXCurveMap curvesFromArray(const cocos2d::CCPlistValue& list);
+    static QXCurveMap curvesFromArray(cocos2d::CCArray* list) { return curvesFromArray(cocos2d::CCPlistValue(list)); }
     // Null for an empty map.
     static cocos2d::CCArray* curvesToArray(const QXCurveMap& curves);
     static QXCurveMap copyCurves(const QXCurveMap& curves);

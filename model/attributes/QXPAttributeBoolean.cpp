@@ -24,13 +24,13 @@ std::vector<QXAnimationCurve*> QXPAttributeBoolean::curvesForState(int state)
     return curve ? std::vector<QXAnimationCurve*>{curve} : std::vector<QXAnimationCurve*>();
 }
 
-void QXPAttributeBoolean::initWithDictionary(CCDictionary* value)
+void QXPAttributeBoolean::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    if (const CCString* text = qxNonEmptyValue(value, "value")) {
-        m_value = text->boolValue();
+    QXPAttribute::initWithValue(value);
+    if (CCPlistValue text = value.nonEmptyText("value")) {
+        m_value = text.boolValue();
     }
-    if (CCArray* list = qxArrayForKey(value, "animations")) {
+    if (CCPlistValue list = value.arrayForKey("animations")) {
         m_curves = curvesFromArray(list);
     }
 }

@@ -7,7 +7,7 @@ public:
     static constexpr int kTypeCode = kQXAttrBoolean;
     QXPAttributeBoolean(QXModel* owner, int parameter) : QXPAttribute(owner, kTypeCode, parameter) {}
 
-    void initWithDictionary(cocos2d::CCDictionary* value) override;
+    void initWithValue(const cocos2d::CCPlistValue& value) override;
     cocos2d::CCDictionary* getDictionary() override;
     void copyFrom(QXPAttribute* other) override;
     std::vector<int> curvePointsForState(int state) override;

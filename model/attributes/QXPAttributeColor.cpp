@@ -15,16 +15,16 @@ void QXPAttributeColor::setColor(float r, float g, float b, float a)
     valueChanged();
 }
 
-void QXPAttributeColor::initWithDictionary(CCDictionary* value)
+void QXPAttributeColor::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
+    QXPAttribute::initWithValue(value);
     if (!value) {
         return;
     }
-    m_color.r = value->valueForKey("r")->floatValue();
-    m_color.g = value->valueForKey("g")->floatValue();
-    m_color.b = value->valueForKey("b")->floatValue();
-    m_color.a = value->valueForKey("a")->floatValue();
+    m_color.r = value.valueForKey("r").floatValue();
+    m_color.g = value.valueForKey("g").floatValue();
+    m_color.b = value.valueForKey("b").floatValue();
+    m_color.a = value.valueForKey("a").floatValue();
 }
 
 CCDictionary* QXPAttributeColor::getDictionary()

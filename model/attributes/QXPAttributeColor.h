@@ -15,7 +15,7 @@ public:
     QXPAttributeColor(QXModel* owner, int parameter) : QXPAttribute(owner, kTypeCode, parameter) {}
 
     // An absent component reads as 0.
-    void initWithDictionary(cocos2d::CCDictionary* value) override;
+    void initWithValue(const cocos2d::CCPlistValue& value) override;
     cocos2d::CCDictionary* getDictionary() override;
     void copyFrom(QXPAttribute* other) override;
     void setDeclaredDefault(const QXAttributeDefault& def) override;

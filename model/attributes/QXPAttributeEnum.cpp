@@ -18,10 +18,10 @@ void QXPAttributeEnum::setValue(const std::string& key)
     valueChanged();
 }
 
-void QXPAttributeEnum::initWithDictionary(CCDictionary* value)
+void QXPAttributeEnum::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    m_value = value ? value->valueForKey("selectedStringValue")->m_sString : std::string();
+    QXPAttribute::initWithValue(value);
+    m_value = value.valueForKey("selectedStringValue").text();
     valueChanged();
 }
 

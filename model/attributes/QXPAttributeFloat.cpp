@@ -83,24 +83,24 @@ void QXPAttributeFloat::setCurvesForState(QXCurveList curves, int state)
     }
 }
 
-void QXPAttributeFloat::initWithDictionary(CCDictionary* value)
+void QXPAttributeFloat::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    if (const CCString* text = qxNonEmptyValue(value, "value")) {
-        m_value = text->floatValue();
+    QXPAttribute::initWithValue(value);
+    if (CCPlistValue text = value.nonEmptyText("value")) {
+        m_value = text.floatValue();
     }
-    if (const CCString* text = qxNonEmptyValue(value, "variableValue")) {
-        m_variation = text->floatValue();
+    if (CCPlistValue text = value.nonEmptyText("variableValue")) {
+        m_variation = text.floatValue();
     }
-    if (const CCString* text = qxNonEmptyValue(value, "useDefault")) {
-        m_useDefault = text->boolValue();
+    if (CCPlistValue text = value.nonEmptyText("useDefault")) {
+        m_useDefault = text.boolValue();
     }
-    const CCString* empty = qxNonEmptyValue(value, "isEmpty");
-    m_empty = empty ? empty->boolValue() : false;
-    if (const CCString* text = qxNonEmptyValue(value, "useDefaultVarible")) {
-        m_useDefaultVariation = text->boolValue();
+    CCPlistValue empty = value.nonEmptyText("isEmpty");
+    m_empty = empty ? empty.boolValue() : false;
+    if (CCPlistValue text = value.nonEmptyText("useDefaultVarible")) {
+        m_useDefaultVariation = text.boolValue();
     }
-    if (CCArray* list = qxArrayForKey(value, "animations")) {
+    if (CCPlistValue list = value.arrayForKey("animations")) {
         m_curves = curvesFromArray(list);
     }
 }

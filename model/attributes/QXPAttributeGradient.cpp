@@ -4,22 +4,18 @@
 
 USING_NS_CC;
 
-void QXPAttributeGradient::initWithDictionary(CCDictionary* value)
+void QXPAttributeGradient::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    CCArray* list = qxArrayForKey(value, "gradients");
-    if (!list) {
-        return;
-    }
-    for (unsigned int i = 0; i < list->count(); ++i) {
-        CCDictionary* stop = qxDictionaryAt(list, i);
-        if (!stop) {
+    QXPAttribute::initWithValue(value);
+    for (CCPlistCursor c(value.arrayForKey("gradients")); c.next();) {
+        const CCPlistValue& stop = c.value();
+        if (!stop.isDict()) {
             continue;
         }
         // floatValue never yields NaN, so the position is a valid map key.
-        float position = stop->valueForKey("pos")->floatValue();
-        m_stops[position] = QXColor{stop->valueForKey("r")->floatValue(), stop->valueForKey("g")->floatValue(),
-                                    stop->valueForKey("b")->floatValue(), stop->valueForKey("a")->floatValue()};
+        float position = stop.valueForKey("pos").floatValue();
+        m_stops[position] = QXColor{stop.valueForKey("r").floatValue(), stop.valueForKey("g").floatValue(),
+                                    stop.valueForKey("b").floatValue(), stop.valueForKey("a").floatValue()};
     }
 }
 

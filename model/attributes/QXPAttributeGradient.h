@@ -9,7 +9,7 @@ public:
     QXPAttributeGradient(QXModel* owner, int parameter) : QXPAttribute(owner, kTypeCode, parameter) {}
 
     // Each element of "gradients" sets the stop at its "pos"; stops not named keep their colour.
-    void initWithDictionary(cocos2d::CCDictionary* value) override;
+    void initWithValue(const cocos2d::CCPlistValue& value) override;
     cocos2d::CCDictionary* getDictionary() override;
     void copyFrom(QXPAttribute* other) override;
 

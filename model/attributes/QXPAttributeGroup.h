@@ -10,7 +10,7 @@ public:
     ~QXPAttributeGroup() override;
 
     void update(float dt) override;
-    void initWithDictionary(cocos2d::CCDictionary*) override {}
+    void initWithValue(const cocos2d::CCPlistValue&) override {}
     void show() override;
     void hide() override;
     // Child by child, over the smaller of the two child counts, and only where both children

@@ -17,10 +17,10 @@ void QXPAttributeKey::setValue(int key)
     valueChanged();
 }
 
-void QXPAttributeKey::initWithDictionary(CCDictionary* value)
+void QXPAttributeKey::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    m_value = value ? value->valueForKey("value")->intValue() : 0;
+    QXPAttribute::initWithValue(value);
+    m_value = value.valueForKey("value").intValue();
 }
 
 CCDictionary* QXPAttributeKey::getDictionary()

@@ -8,7 +8,7 @@ public:
     QXPAttributeKey(QXModel* owner, int parameter) : QXPAttribute(owner, kTypeCode, parameter) {}
 
     // An absent "value" reads as 0, not as "keep".
-    void initWithDictionary(cocos2d::CCDictionary* value) override;
+    void initWithValue(const cocos2d::CCPlistValue& value) override;
     cocos2d::CCDictionary* getDictionary() override;
     void copyFrom(QXPAttribute* other) override;
     void setDeclaredDefault(const QXAttributeDefault& def) override;

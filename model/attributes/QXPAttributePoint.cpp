@@ -64,26 +64,26 @@ void QXPAttributePoint::setCurvesForState(QXCurveList curves, int state)
     }
 }
 
-void QXPAttributePoint::initWithDictionary(CCDictionary* value)
+void QXPAttributePoint::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    if (const CCString* text = qxNonEmptyValue(value, "value")) {
-        m_value = text->pointValue();
+    QXPAttribute::initWithValue(value);
+    if (CCPlistValue text = value.nonEmptyText("value")) {
+        m_value = text.pointValue();
     }
-    if (const CCString* text = qxNonEmptyValue(value, "variableValue")) {
-        m_variation = text->pointValue();
+    if (CCPlistValue text = value.nonEmptyText("variableValue")) {
+        m_variation = text.pointValue();
     }
-    const CCString* xEmpty = qxNonEmptyValue(value, "isXEmpty");
-    m_xEmpty = xEmpty ? xEmpty->boolValue() : false;
-    const CCString* yEmpty = qxNonEmptyValue(value, "isYEmpty");
-    m_yEmpty = yEmpty ? yEmpty->boolValue() : false;
-    if (const CCString* text = qxNonEmptyValue(value, "useDefault")) {
-        m_useDefault = text->boolValue();
+    CCPlistValue xEmpty = value.nonEmptyText("isXEmpty");
+    m_xEmpty = xEmpty ? xEmpty.boolValue() : false;
+    CCPlistValue yEmpty = value.nonEmptyText("isYEmpty");
+    m_yEmpty = yEmpty ? yEmpty.boolValue() : false;
+    if (CCPlistValue text = value.nonEmptyText("useDefault")) {
+        m_useDefault = text.boolValue();
     }
-    if (CCArray* list = qxArrayForKey(value, "animationsX")) {
+    if (CCPlistValue list = value.arrayForKey("animationsX")) {
         m_curvesX = curvesFromArray(list);
     }
-    if (CCArray* list = qxArrayForKey(value, "animationsY")) {
+    if (CCPlistValue list = value.arrayForKey("animationsY")) {
         m_curvesY = curvesFromArray(list);
     }
 }

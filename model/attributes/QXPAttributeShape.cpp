@@ -42,18 +42,18 @@ QXModelPolygon* QXPAttributeShape::createShapeModel(int type)
     return nullptr;
 }
 
-void QXPAttributeShape::initWithDictionary(CCDictionary* value)
+void QXPAttributeShape::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    const CCString* type = qxNonEmptyValue(value, "shapeType");
+    QXPAttribute::initWithValue(value);
+    CCPlistValue type = value.nonEmptyText("shapeType");
     if (!type)
         return;
-    m_shapeType = type->intValue();
+    m_shapeType = type.intValue();
     QXModelPolygon* shape = createShapeModel(m_shapeType);
     CC_SAFE_RELEASE(m_shape);
     m_shape = shape;
     if (m_shape)
-        m_shape->initWithDictionary(value);
+        m_shape->initWithEntry(value);
 }
 
 CCDictionary* QXPAttributeShape::getDictionary()

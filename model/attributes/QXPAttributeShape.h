@@ -20,7 +20,7 @@ public:
 
     // "shapeType" replaces the shape model with a new one of that type, which reads the same
     // dictionary.
-    void initWithDictionary(cocos2d::CCDictionary* value) override;
+    void initWithValue(const cocos2d::CCPlistValue& value) override;
     // The shape model's own entry merged in, plus "shapeType".
     cocos2d::CCDictionary* getDictionary() override;
     // A registered copy of the other's shape model.

@@ -10,10 +10,10 @@ void QXPAttributeString::setValue(const std::string& text)
     valueChanged();
 }
 
-void QXPAttributeString::initWithDictionary(CCDictionary* value)
+void QXPAttributeString::initWithValue(const CCPlistValue& value)
 {
-    QXPAttribute::initWithDictionary(value);
-    m_value = value ? value->valueForKey("value")->m_sString : std::string();
+    QXPAttribute::initWithValue(value);
+    m_value = value.valueForKey("value").text();
 }
 
 CCDictionary* QXPAttributeString::getDictionary()

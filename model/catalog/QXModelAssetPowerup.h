@@ -64,7 +64,7 @@ public:
     QXModelSpriteContainer* idleAnimationSprite() override;
     // After the base read: the older keys "Reward" and "Show reward", then the gameplay group's
     // visibility.
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     // "Powerup Type": a coin with no reward gets 10 coins; the gameplay group is shown only for
     // "kPowerupGameplay".
     void attributeChanged(QXPAttribute* attribute) override;

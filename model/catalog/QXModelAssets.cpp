@@ -313,14 +313,14 @@ void QXModelAssetPowerup::showGameplayGroupForType()
     }
 }
 
-void QXModelAssetPowerup::initWithDictionary(CCDictionary* entry)
+void QXModelAssetPowerup::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelAsset::initWithDictionary(entry);
-    if (const CCString* reward = qxNonEmptyValue(qxDictionaryForKey(entry, "Reward"), "value")) {
-        m_slots.floatAttr(kRewardCoins)->setValue(reward->floatValue());
+    QXModelAsset::initWithEntry(entry);
+    if (CCPlistValue reward = entry.dictForKey("Reward").nonEmptyText("value")) {
+        m_slots.floatAttr(kRewardCoins)->setValue(reward.floatValue());
     }
-    if (const CCString* show = qxNonEmptyValue(qxDictionaryForKey(entry, "Show reward"), "value")) {
-        m_slots.boolAttr(kShowCoinReward)->setValue(show->boolValue());
+    if (CCPlistValue show = entry.dictForKey("Show reward").nonEmptyText("value")) {
+        m_slots.boolAttr(kShowCoinReward)->setValue(show.boolValue());
     }
     showGameplayGroupForType();
 }

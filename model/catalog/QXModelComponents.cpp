@@ -46,9 +46,9 @@ const QXAttributeDecl H::kAttributes[] = {
 
 QXModelComponentHealth::QXModelComponentHealth() : QXCatalogComponent("QXModelComponentHealth") {}
 
-void QXModelComponentHealth::initWithDictionary(CCDictionary* entry)
+void QXModelComponentHealth::initWithEntry(const CCPlistValue& entry)
 {
-    QXCatalogComponent::initWithDictionary(entry);
+    QXCatalogComponent::initWithEntry(entry);
     resetCurrentLives();
 }
 
@@ -283,11 +283,11 @@ QXModelComponentMove::QXModelComponentMove() : QXCatalogComponent("QXModelCompon
     m_slots.floatAttr(kAngularVelocity)->setEmpty(true);
 }
 
-void QXModelComponentMove::initWithDictionary(CCDictionary* entry)
+void QXModelComponentMove::initWithEntry(const CCPlistValue& entry)
 {
-    QXCatalogComponent::initWithDictionary(entry);
-    const CCString* start = qxNonEmptyValue(qxDictionaryForKey(entry, "Activate On Start"), "value");
-    if (start && start->intValue() != 0 && m_slots.enumValue(kEvent) == "kEventNone") {
+    QXCatalogComponent::initWithEntry(entry);
+    CCPlistValue start = entry.dictForKey("Activate On Start").nonEmptyText("value");
+    if (start && start.intValue() != 0 && m_slots.enumValue(kEvent) == "kEventNone") {
         m_slots.enumAttr(kEvent)->setValue("kEventStart");
     }
 }
@@ -373,9 +373,9 @@ QXModelComponentWakeup::QXModelComponentWakeup() : QXCatalogComponent("QXModelCo
     qxDeclareEnumItems(m_slots, kEnumItems);
 }
 
-void QXModelComponentWakeup::initWithDictionary(CCDictionary* entry)
+void QXModelComponentWakeup::initWithEntry(const CCPlistValue& entry)
 {
-    QXCatalogComponent::initWithDictionary(entry);
+    QXCatalogComponent::initWithEntry(entry);
     if (m_slots.enumValue(kWakeUp) == "kTimeBasedWakeup") {
         m_slots[kWakeupDistance]->show();
     }

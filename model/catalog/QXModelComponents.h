@@ -46,7 +46,7 @@ public:
     // new game starts (not on the restart that follows a lost life).
     static void resetAllCurrentLives();
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
 
 private:
     int m_currentLives = 1;
@@ -200,7 +200,7 @@ public:
     QXModelSpriteContainer* animationSprite() override { return qxAnimationSourceIn(m_slots[kAnimation]); }
     // After the base read: older data's "Activate On Start" makes a "kEventNone" move start on
     // "kEventStart"; an explicit "Event" wins.
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     // "Event": the asset is shown only for "kEventCollision".
     void attributeChanged(QXPAttribute* attribute) override;
     void refreshEventItems() override;
@@ -257,7 +257,7 @@ public:
     float sleepDistance() const { return m_slots.floatValue(kSleepDistance); }
 
     // After the base read the distances of the chosen modes are shown (nothing is hidden).
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     // Each distance is shown exactly while its mode uses it.
     void attributeChanged(QXPAttribute* attribute) override;
 };

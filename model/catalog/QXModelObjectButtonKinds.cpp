@@ -266,11 +266,11 @@ void QXModelObjectButtonPurchase::refreshAllPurchaseButtonChoices()
     qxRefreshEach("QXModelObjectButtonPurchase", &QXModelObjectButtonPurchase::refreshPowerupChoices);
 }
 
-void QXModelObjectButtonPurchase::initWithDictionary(CCDictionary* entry)
+void QXModelObjectButtonPurchase::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelObjectButton::initWithDictionary(entry);
-    CCDictionary* legacy = qxDictionaryForKey(entry, "In App Purchase");
-    if (legacy && legacy->valueForKey("value")->boolValue())
+    QXModelObjectButton::initWithEntry(entry);
+    CCPlistValue legacy = entry.dictForKey("In App Purchase");
+    if (legacy && legacy.valueForKey("value").boolValue())
         m_attrs.enumAttr(kPurchaseMethod)->setValue("kInAppPurchase");
     resetAppearanceCounter();
 }

@@ -134,7 +134,7 @@ public:
     void refreshPowerupChoices();
     static void refreshAllPurchaseButtonChoices();
     // Reads the older "In App Purchase" flag, then resets the appearance counter.
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     void attributeChanged(QXPAttribute* attribute) override;
 
 private:

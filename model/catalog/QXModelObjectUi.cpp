@@ -150,12 +150,12 @@ void QXModelObjectLabel::refreshText()
         m_attrs[kAutohide]->hide();
 }
 
-void QXModelObjectLabel::initWithDictionary(CCDictionary* entry)
+void QXModelObjectLabel::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelObject::initWithDictionary(entry);
+    QXModelObject::initWithEntry(entry);
     refreshText();
-    if (const CCString* size = qxNonEmptyValue(entry, "calculatedSize"))
-        m_calculatedSize = size->sizeValue();
+    if (CCPlistValue size = entry.nonEmptyText("calculatedSize"))
+        m_calculatedSize = size.sizeValue();
 }
 
 CCDictionary* QXModelObjectLabel::getDictionary()
@@ -279,9 +279,9 @@ QXModelObjectEventObserver::QXModelObjectEventObserver()
     qxDeclareEnumItems(m_attrs, kEnumItems);
 }
 
-void QXModelObjectEventObserver::initWithDictionary(CCDictionary* entry)
+void QXModelObjectEventObserver::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelObject::initWithDictionary(entry);
+    QXModelObject::initWithEntry(entry);
     m_attrs[kPlaysBeforeRedirect]->setVisible(eventType() == "kSecondPlay");
 }
 
@@ -489,9 +489,9 @@ void QXModelObjectAccelerometer::refreshControls()
     m_attrs[kActiveAxes]->setVisible(!rotate);
 }
 
-void QXModelObjectAccelerometer::initWithDictionary(CCDictionary* entry)
+void QXModelObjectAccelerometer::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelObjectManipulator::initWithDictionary(entry);
+    QXModelObjectManipulator::initWithEntry(entry);
     refreshControls();
 }
 

@@ -59,7 +59,7 @@ public:
     static void refreshAllLabelWorldItems();
 
     cocos2d::CCSize defaultSize() override;
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     void attributeChanged(QXPAttribute* attribute) override;
@@ -116,7 +116,7 @@ public:
     QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
 
     cocos2d::CCSize defaultSize() override { return cocos2d::CCSize(60.0f, 60.0f); }
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     void attributeChanged(QXPAttribute* attribute) override;
 
 private:
@@ -230,7 +230,7 @@ public:
     QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
 
     cocos2d::CCSize defaultSize() override { return cocos2d::CCSize(60.0f, 60.0f); }
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     void attributeChanged(QXPAttribute* attribute) override;
 
 private:

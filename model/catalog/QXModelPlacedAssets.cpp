@@ -411,13 +411,11 @@ void QXModelObjectAssetPath::update(float dt)
     }
 }
 
-void QXModelObjectAssetPath::initWithDictionary(CCDictionary* entry)
+void QXModelObjectAssetPath::initWithEntry(const CCPlistValue& entry)
 {
-    QXCatalogObject::initWithDictionary(entry);
-    if (CCArray* points = qxArrayForKey(entry, "points")) {
-        for (unsigned int i = 0; i < points->count(); ++i) {
-            m_points.push_back(qxStringAt(points, i)->pointValue());
-        }
+    QXCatalogObject::initWithEntry(entry);
+    for (CCPlistCursor points(entry.arrayForKey("points")); points.next();) {
+        m_points.push_back(points.value().pointValue());
     }
     updateImageTransitionVisibility();
 }

@@ -298,7 +298,7 @@ public:
     int shapeType() override { return 1; }
     void update(float dt) override;
     // The object read, then "points" appended in order (a missing key is an empty list).
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     // The object entry with "points" as "{%.3f,%.3f}" texts, always written.
     cocos2d::CCDictionary* getDictionary() override;
     void copyFrom(QXModel* other) override;

@@ -173,15 +173,15 @@ std::vector<QXModelLevelSection*> QXModelLevelSection::sectionsOfScreen(int scre
     return sections;
 }
 
-void QXModelLevelSection::initWithDictionary(CCDictionary* entry)
+void QXModelLevelSection::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
+    QXModel::initWithEntry(entry);
     if (!entry)
         return;
-    m_muted = entry->valueForKey("muted")->boolValue();
-    m_solo = entry->valueForKey("solo")->boolValue();
-    m_initSection = entry->valueForKey("initSection")->boolValue();
-    m_parentScreenId = entry->valueForKey("parentScreenId")->intValue();
+    m_muted = entry.valueForKey("muted").boolValue();
+    m_solo = entry.valueForKey("solo").boolValue();
+    m_initSection = entry.valueForKey("initSection").boolValue();
+    m_parentScreenId = entry.valueForKey("parentScreenId").intValue();
 }
 
 CCDictionary* QXModelLevelSection::getDictionary()

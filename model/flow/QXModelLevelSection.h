@@ -47,7 +47,7 @@ public:
     // The enabled sections of that screen in registry order.
     static std::vector<QXModelLevelSection*> sectionsOfScreen(int screenId);
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;

@@ -155,11 +155,11 @@ CCPoint QXModelObject::screenPosition(float time, int state)
     return p;
 }
 
-void QXModelObject::initWithDictionary(CCDictionary* entry)
+void QXModelObject::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelCompound::initWithDictionary(entry);
+    QXModelCompound::initWithEntry(entry);
     if (entry)
-        m_zDepth = entry->valueForKey("zDepth")->intValue();
+        m_zDepth = entry.valueForKey("zDepth").intValue();
 }
 
 CCDictionary* QXModelObject::getDictionary()

@@ -60,7 +60,7 @@ public:
     QXPAttributeBoolean* lockedAttribute() const { return m_slots.boolAttr(kLocked); }
     QXPAttributeFloat* opacityAttribute() const { return m_slots.floatAttr(kOpacity); }
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     // A plain "QXModelObject" named "Untitled", registered, with this model's values.
     QXModel* clone() override;

@@ -219,21 +219,21 @@ std::string QXModelScreen::uniqueScreenKey()
     return uniqueKey("QXModelScreen", "QXPScreenUi");
 }
 
-void QXModelScreen::initWithDictionary(CCDictionary* entry)
+void QXModelScreen::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelCompound::initWithDictionary(entry);
-    const CCString* key = qxStringForKey(entry, "key");
-    m_key = key ? key->m_sString : std::string();
+    QXModelCompound::initWithEntry(entry);
+    CCPlistValue key = entry.valueForKey("key");
+    m_key = key.isText() ? key.string() : std::string();
     if (m_key == "QXPScreenLoading")
         m_key = "QXPScreenStart";
-    if (const CCString* value = qxNonEmptyValue(entry, "openFrames"))
-        m_openFrames = value->intValue();
-    if (const CCString* value = qxNonEmptyValue(entry, "idleFrames"))
-        m_idleFrames = value->intValue();
-    if (const CCString* value = qxNonEmptyValue(entry, "closeFrames"))
-        m_closeFrames = value->intValue();
+    if (CCPlistValue value = entry.nonEmptyText("openFrames"))
+        m_openFrames = value.intValue();
+    if (CCPlistValue value = entry.nonEmptyText("idleFrames"))
+        m_idleFrames = value.intValue();
+    if (CCPlistValue value = entry.nonEmptyText("closeFrames"))
+        m_closeFrames = value.intValue();
     // Only the presence counts: "0" sets the flag too.
-    if (qxNonEmptyValue(entry, "loopIdleAnimation"))
+    if (entry.nonEmptyText("loopIdleAnimation"))
         m_loopIdleAnimation = true;
 }
 
@@ -477,15 +477,15 @@ std::string QXModelScreenScene::uniqueSceneKey()
     return uniqueKey("QXModelScreenScene", "QXPScreenScene");
 }
 
-void QXModelScreenScene::initWithDictionary(CCDictionary* entry)
+void QXModelScreenScene::initWithEntry(const CCPlistValue& entry)
 {
-    QXModelScreen::initWithDictionary(entry);
+    QXModelScreen::initWithEntry(entry);
     for (int i = 0; i < 4; ++i) {
-        if (const CCString* value = qxNonEmptyValue(entry, "objectFrameEdgeState_" + std::to_string(i)))
-            m_objectFrameEdgeStates[i] = value->intValue();
+        if (CCPlistValue value = entry.nonEmptyText(("objectFrameEdgeState_" + std::to_string(i)).c_str()))
+            m_objectFrameEdgeStates[i] = value.intValue();
     }
-    if (const CCString* value = qxNonEmptyValue(entry, "objectFrameRect"))
-        m_objectFrameRect = value->rectValue();
+    if (CCPlistValue value = entry.nonEmptyText("objectFrameRect"))
+        m_objectFrameRect = value.rectValue();
 }
 
 CCDictionary* QXModelScreenScene::getDictionary()

@@ -70,7 +70,7 @@ public:
     // "QXPScreenUi N" with the smallest N from 1 that no UI screen has.
     static std::string uniqueScreenKey();
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;
@@ -144,7 +144,7 @@ public:
     // "QXPScreenScene N" with the smallest N from 1 that no scene screen has.
     static std::string uniqueSceneKey();
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     QXModel* clone() override;

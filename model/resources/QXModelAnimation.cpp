@@ -59,15 +59,15 @@ void QXModelAnimation::update(float dt)
     }
 }
 
-void QXModelAnimation::initWithDictionary(CCDictionary* entry)
+void QXModelAnimation::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
+    QXModel::initWithEntry(entry);
     if (!entry)
         return;
-    m_duration = entry->valueForKey("duration")->floatValue();
-    m_animationSpeed = entry->valueForKey("animationSpeed")->floatValue();
-    const CCString* looped = entry->valueForKey("looped");
-    m_looped = looped->length() == 0 ? true : looped->boolValue();
+    m_duration = entry.valueForKey("duration").floatValue();
+    m_animationSpeed = entry.valueForKey("animationSpeed").floatValue();
+    CCPlistValue looped = entry.valueForKey("looped");
+    m_looped = looped.isEmptyText() ? true : looped.boolValue();
 }
 
 CCDictionary* QXModelAnimation::getDictionary()

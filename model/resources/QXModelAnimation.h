@@ -26,7 +26,7 @@ public:
     void setAnimationSpeed(float speed) { m_animationSpeed = speed; }
 
     void update(float dt) override;
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;

@@ -247,19 +247,16 @@ b2Shape* QXModelPolygon::buildShape(float scaleX, float scaleY, bool log) const
     return shape.release();
 }
 
-void QXModelPolygon::initWithDictionary(CCDictionary* entry)
+void QXModelPolygon::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
+    QXModel::initWithEntry(entry);
     if (!entry)
         return;
-    if (CCArray* points = dynamic_cast<CCArray*>(entry->objectForKey("points"))) {
-        CCObject* element = nullptr;
-        CCARRAY_FOREACH(points, element) {
-            if (CCString* text = dynamic_cast<CCString*>(element))
-                addPoint(text->pointValue());
-        }
+    for (CCPlistCursor points(entry.arrayForKey("points")); points.next();) {
+        if (points.value().isText())
+            addPoint(points.value().pointValue());
     }
-    m_oneWayCollisionVector = entry->valueForKey("oneWayCollisionVector")->pointValue();
+    m_oneWayCollisionVector = entry.valueForKey("oneWayCollisionVector").pointValue();
 }
 
 CCDictionary* QXModelPolygon::getDictionary()

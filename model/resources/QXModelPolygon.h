@@ -40,7 +40,7 @@ public:
     // new and belongs to the caller, who deletes it after creating the fixture.
     b2FixtureDef fixtureDef(float scaleX, float scaleY) const;
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     QXModel* clone() override;
 

@@ -207,11 +207,11 @@ void QXModelSound::stopAllMusic()
     }
 }
 
-void QXModelSound::initWithDictionary(CCDictionary* entry)
+void QXModelSound::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
-    if (const CCString* format = qxNonEmptyValue(entry, "fileFormat"))
-        setFileFormat(format->getCString());
+    QXModel::initWithEntry(entry);
+    if (CCPlistValue format = entry.nonEmptyText("fileFormat"))
+        setFileFormat(format.text());
 }
 
 CCDictionary* QXModelSound::getDictionary()

@@ -37,7 +37,7 @@ public:
     // The model that last started the background music, or none.
     static QXModelSound* currentMusic();
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
 
 private:

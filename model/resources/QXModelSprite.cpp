@@ -22,16 +22,16 @@ QXModelSpriteContainer* QXModelSprite::containerOf() const
     return nullptr;
 }
 
-void QXModelSprite::initWithDictionary(CCDictionary* entry)
+void QXModelSprite::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
+    QXModel::initWithEntry(entry);
     if (!entry)
         return;
-    m_pos = entry->valueForKey("pos")->pointValue();
-    m_offset = entry->valueForKey("offset")->pointValue();
-    m_size = entry->valueForKey("size")->sizeValue();
-    m_sourceSize = entry->valueForKey("sourceSize")->sizeValue();
-    m_sourceRect = entry->valueForKey("sourceRect")->rectValue();
+    m_pos = entry.valueForKey("pos").pointValue();
+    m_offset = entry.valueForKey("offset").pointValue();
+    m_size = entry.valueForKey("size").sizeValue();
+    m_sourceSize = entry.valueForKey("sourceSize").sizeValue();
+    m_sourceRect = entry.valueForKey("sourceRect").rectValue();
 }
 
 CCDictionary* QXModelSprite::getDictionary()

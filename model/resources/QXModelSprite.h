@@ -35,7 +35,7 @@ public:
     // The first registered container that lists this sprite, or none.
     QXModelSpriteContainer* containerOf() const;
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     // Takes the sprite out of every atlas first, repacking each.
     void remove() override;

@@ -101,13 +101,13 @@ CCSpriteFrame* QXModelSpriteContainer::spriteFrameAt(int index) const
     return spriteAt(index % n)->spriteFrame();
 }
 
-void QXModelSpriteContainer::initWithDictionary(CCDictionary* entry)
+void QXModelSpriteContainer::initWithEntry(const CCPlistValue& entry)
 {
-    QXModel::initWithDictionary(entry);
+    QXModel::initWithEntry(entry);
     if (!entry)
         return;
-    m_duration = entry->valueForKey("duration")->floatValue();
-    m_animationSpeed = entry->valueForKey("animationSpeed")->floatValue();
+    m_duration = entry.valueForKey("duration").floatValue();
+    m_animationSpeed = entry.valueForKey("animationSpeed").floatValue();
     if (m_animationSpeed == 0.0f)
         m_animationSpeed = 1.0f;
 }

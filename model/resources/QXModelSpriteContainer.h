@@ -56,7 +56,7 @@ public:
     QXPAttributeFloat* hueAttribute() const { return m_hue; }
     QXPAttributeFloat* saturationAttribute() const { return m_saturation; }
 
-    void initWithDictionary(cocos2d::CCDictionary* entry) override;
+    void initWithEntry(const cocos2d::CCPlistValue& entry) override;
     cocos2d::CCDictionary* getDictionary() override;
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;

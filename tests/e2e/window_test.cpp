@@ -464,6 +464,58 @@ TEST_F(WindowTest, OISKeysArriveWithoutKeepingTheKeyboard)
     bridge->setKeypadShortcut(nullptr);
 }
 
+// Without OIS the window's own key events take the same route: SDL view -> key hook ->
+// bridge key stage -> listener and keypad shortcut. A key held across frames (X autorepeat)
+// reaches the listener once.
+TEST_F(WindowTest, WindowKeysTakeTheBridgeRouteWithoutOIS)
+{
+    if (!hasTool("xdotool")) {
+        GTEST_SKIP() << "xdotool is missing";
+    }
+    KeyRecorder keys;
+    struct Keypad : CCKeypadDelegate {
+        int back = 0, menu = 0;
+        void keyBackClicked() override { ++back; }
+        void keyMenuClicked() override { ++menu; }
+    } keypad;
+    CCOISBridge* bridge = CCOISBridge::sharedBridge();
+    bridge->shutdown();
+    CCInputListeners listeners;
+    listeners.keys = &keys;
+    listeners.keypad = [](ccKeypadMSGType type) {
+        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(type);
+    };
+    // OIS finds no display, so the bridge falls back to the window's keys.
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    const bool ois = bridge->start(view, listeners);
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_FALSE(ois);
+    ASSERT_TRUE(focus(windowId()));
+
+    std::system("xdotool keydown a");
+    pump(60); // about a second: past the server's autorepeat delay
+    std::system("xdotool keyup a");
+    pump(5);
+    EXPECT_EQ(keys.presses, 1);
+    EXPECT_EQ(keys.releases, 1);
+    ASSERT_EQ(keys.pressed.size(), 1u);
+    EXPECT_EQ(keys.pressed[0], OIS::KC_A);
+    EXPECT_EQ(bridge->keyName(OIS::KC_A), "A") << "SDL's name, from the view";
+
+    CCKeypadDispatcher* dispatcher = CCDirector::sharedDirector()->getKeypadDispatcher();
+    dispatcher->addDelegate(&keypad);
+    pump(1);
+    key("shift+F1 shift+F2 F1 Escape BackSpace");
+    dispatcher->removeDelegate(&keypad);
+    pump(1);
+    EXPECT_EQ(keypad.back, 1);
+    EXPECT_EQ(keypad.menu, 1);
+    bridge->shutdown();
+    bridge->setListeners(nullptr, nullptr);
+    bridge->setKeypadShortcut(nullptr);
+}
+
 TEST_F(WindowTest, WindowModesFollowTheMonitor)
 {
     const CCRect monitor = view->getMonitorRect();

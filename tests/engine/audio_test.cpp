@@ -9,6 +9,7 @@
 #include <vector>
 #include "audio/AudioEngine.h"
 #include "audio/CCAudioDevice.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCClock.h"
 #include "base/CCFileUtils.h"

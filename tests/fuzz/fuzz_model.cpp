@@ -1,8 +1,9 @@
-// Fuzzes the plist reader and everything that reads a parsed model file: the loader's two passes,
+// Fuzzes the plist reader, the plist document views, and everything that reads a parsed model file: the loader's two passes,
 // every model class with a creator, every attribute kind and the curves.
 #include <cstddef>
 #include <cstdint>
 #include "cocos2d.h"
+#include "base/CCPlistDocument.h"
 #include "model/attributes/QXAnimationCurve.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
@@ -84,6 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
         }
+    }
+    controller->clean();
+
+    // The loader's own route: the same bytes as a document, its entries read through views.
+    CCPlistDocument document;
+    document.setData(reinterpret_cast<const char*>(data), size);
+    if (document.parse("fuzz")) {
+        controller->loader().applyRoot(document.root(), QXLoadPass::Attributes, "QXModelGeneralSettings");
+        controller->loader().applyRoot(document.root(), QXLoadPass::Connections, "QXModelGeneralSettings");
+        document.root().toObject();
     }
     controller->clean();
     return 0;

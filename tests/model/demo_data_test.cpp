@@ -143,7 +143,7 @@ std::vector<unsigned int> idList(CCDictionary* entry, const char* key)
 
 TEST_F(DemoData, EveryFileAndEntryIsReadAndEveryClassIsNamed)
 {
-    EXPECT_EQ(controller()->loadState().pass, 2);
+    EXPECT_EQ(controller()->loadState().pass, QXLoadPass::Done);
     EXPECT_EQ(controller()->loadReport().skippedEntries, 0u);
     EXPECT_EQ(controller()->loadReport().skippedConnections, 0u);
     EXPECT_TRUE(controller()->loadReport().brokenFiles.empty());

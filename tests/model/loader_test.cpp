@@ -44,7 +44,7 @@ TEST_F(Loader, EmptyFolderTakesOneCallPerClassAndPass)
     int classes = static_cast<int>(controller()->classNames().size());
     int calls = loadAll(&progress);
     EXPECT_EQ(calls, 2 * classes);
-    EXPECT_EQ(controller()->loadState().pass, 2);
+    EXPECT_EQ(controller()->loadState().pass, QXLoadPass::Done);
     ASSERT_EQ(static_cast<int>(progress.size()), calls);
     // Progress is computed at the start of each call.
     EXPECT_EQ(progress[0], 0);
@@ -62,14 +62,14 @@ TEST_F(Loader, FileNamesPerPass)
     state.index = 2;
     EXPECT_EQ(state.fileName(false), "QXModelSound.2.attributes.xml");
     EXPECT_EQ(state.fileName(true), "QXModelSound.2.xml");
-    EXPECT_EQ(state.nextPass(), 1);
+    EXPECT_EQ(state.nextPass(), QXLoadPass::Connections);
     EXPECT_EQ(state.className, "QXModelGeneralSettings");
     state.className = "QXModelSound";
     EXPECT_EQ(state.fileName(false), "QXModelSound.0.connections.xml");
-    EXPECT_EQ(state.nextPass(), 2);
+    EXPECT_EQ(state.nextPass(), QXLoadPass::Done);
     EXPECT_EQ(state.progress, 100);
     EXPECT_EQ(state.fileName(false), "");
-    EXPECT_EQ(state.nextPass(), 2);
+    EXPECT_EQ(state.nextPass(), QXLoadPass::Done);
 }
 
 TEST_F(Loader, SequenceEndsAtTheFirstMissingIndex)
@@ -208,7 +208,7 @@ TEST_F(Loader, GeneralSettingsReadAtStartUpAreNotReadTwice)
     controller()->loadStep(dir.path());
     EXPECT_EQ(first->retainCount(), 1u);
     first->release();
-    EXPECT_EQ(controller()->loadState().pass, 0);
+    EXPECT_EQ(controller()->loadState().pass, QXLoadPass::Attributes);
     ASSERT_NE(QXModelGeneralSettings::sharedInstance(), nullptr);
     EXPECT_EQ(QXModelGeneralSettings::sharedInstance()->applicationName(), "Game");
 }

@@ -39,9 +39,9 @@ TEST_F(ModelBase, DeclarationTableSetsDefaultsFlagsAndGroups)
 class OrderProbe : public QXPAttributeString {
 public:
     OrderProbe(QXModel* owner, std::vector<std::string>* order) : QXPAttributeString(owner, 0), m_order(order) {}
-    void initWithDictionary(CCDictionary* value) override
+    void initWithValue(const CCPlistValue& value) override
     {
-        QXPAttributeString::initWithDictionary(value);
+        QXPAttributeString::initWithValue(value);
         m_order->push_back(name());
     }
     std::vector<std::string>* m_order;

@@ -7,6 +7,7 @@
 #include "actions/CCAction.h"
 #include "audio/AudioEngine.h"
 #include "audio/CCAudioDevice.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "audio/SimpleAudioEngine.h"
 #include "director/CCDirector.h"
 #include "director/CCEngineReset.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <box2d/box2d.h>
@@ -179,9 +180,8 @@ TEST_F(InputControllerTest, NewestControllerIsSharedAndPurgeForgetsIt)
     EXPECT_EQ(QXPInputController::sharedInputController(), scene);
     QXPInputController::purgeSharedInstance();
     EXPECT_EQ(QXPInputController::currentInputController(), nullptr);
-    EXPECT_TRUE(logged("QXPInputController - deallocated"));
-    // The first one is now an orphan the test owns.
-    controller->release();
+    // Both are gone: the one made on first use went when the scene's took the slot.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "QXPInputController - deallocated"), 2);
     controller = QXPInputController::sharedInputController();
     EXPECT_NE(controller, nullptr);
 }
@@ -300,6 +300,22 @@ TEST_F(InputControllerTest, CallbacksMayUnsubscribeDuringTheWalk)
     controller->unsubscribeComponent(&third);
     controller->notifyAction(nullptr, kActionSwipeLeft, 0);
     EXPECT_EQ(third.seen.size(), 2u);
+}
+
+TEST_F(InputControllerTest, AControllerMadeOnFirstUseOutlivesTheCallThatReplacesIt)
+{
+    // A key on a UI screen opens a scene, whose own controller takes the slot mid-call.
+    Recorder opener;
+    Spawner spawner;
+    QXPInputController* scene = nullptr;
+    opener.onCall = [&scene] { scene = new QXPInputController(); };
+    controller->subscribeAction(kActionButtonPressed, &opener, 0);
+    controller->addSpawner(&spawner, kActionButtonPressed);
+    controller->actionPressed(kActionButtonPressed, nullptr);
+    EXPECT_EQ(spawner.calls.size(), 1u) << "the old controller finished its call";
+    EXPECT_EQ(QXPInputController::currentInputController(), scene);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "QXPInputController - deallocated"), 1);
+    controller = scene;
 }
 
 TEST_F(InputControllerTest, MotorsTurnAtTheLinkersSpeedWhileHeld)
@@ -606,6 +622,7 @@ TEST_F(InputControllerTest, StartCentreAveragesCharactersOfInitSections)
         auto* s = new QXModelLevelSection();
         CCDictionary* entry = CCDictionary::create();
         entry->setObject(CCString::create(init ? "1" : "0"), "initSection");
+        entry->setObject(CCString::create(init ? "9001" : "9002"), "id");
         s->initWithDictionary(entry);
         QXModelController::sharedInstance()->addModel(s, -1);
         return s;

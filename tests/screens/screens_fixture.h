@@ -9,6 +9,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/CCAudioDevice.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "cocos2d.h"
 #include "host/store/QXPCheckpointRecord.h"
 #include "host/store/QXPScoreRecord.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "audio/CCAudioDevice.h"
+#include "audio/silent/CCSilentAudioDevice.h"
 #include "base/CCClock.h"
 #include "base/CCFileUtils.h"
 

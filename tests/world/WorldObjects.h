@@ -1,0 +1,53 @@
+#pragma once
+// Small runtime objects and models for the world tests.
+#include <box2d/box2d.h>
+
+#include "model/QXModelController.h"
+#include "physics/QXPhysicsChecks.h"
+#include "physics/QXPhysicsWorld.h"
+#include "runtime/QXPGameFieldNode.h"
+#include "runtime/QXPObject.h"
+
+// A runtime object with a static box body that casts shadows or not.
+class TestCaster : public QXPObject {
+public:
+    static TestCaster* create(QXPhysicsWorld* world, const b2Vec2& centre, float hx, float hy, bool casts)
+    {
+        TestCaster* object = new TestCaster(casts);
+        object->autorelease();
+        object->initPhysics(world, false);
+        b2BodyDef def;
+        def.position = centre;
+        b2Body* body = world->createBody(def);
+        b2PolygonShape shape;
+        shape.SetAsBox(hx, hy);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        qxSetUserData(fd, static_cast<QXPObject*>(object));
+        world->createFixture(body, fd);
+        object->setBody(body);
+        return object;
+    }
+    bool castsShadow() override { return m_casts; }
+
+private:
+    explicit TestCaster(bool casts) : m_casts(casts) {}
+    bool m_casts;
+};
+
+// The scene's game-field node stand-in.
+class TestGameField : public cocos2d::CCNode, public QXPGameFieldNode {
+public:
+    static TestGameField* create()
+    {
+        TestGameField* node = new TestGameField();
+        node->autorelease();
+        return node;
+    }
+};
+
+template <class T>
+T* makeModel(const char* className)
+{
+    return static_cast<T*>(QXModelController::sharedInstance()->createModel(className));
+}
