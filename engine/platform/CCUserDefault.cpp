@@ -529,6 +529,11 @@ void CCUserDefault::setStringForKey(const char* key, const std::string& value)
     setValue(key, value);
 }
 
+void CCUserDefault::setStringForKey(const char* key, std::string&& value)
+{
+    setValue(key, std::move(value));
+}
+
 bool CCUserDefault::hasKey(const char* key)
 {
     return find(key) != nullptr;

@@ -39,6 +39,8 @@ public:
     void setFloatForKey(const char* key, float value);
     void setDoubleForKey(const char* key, double value);
     void setStringForKey(const char* key, const std::string& value);
+    // Takes the text over (saves hand in large texts built for the purpose).
+    void setStringForKey(const char* key, std::string&& value);
 
     bool hasKey(const char* key);
     void removeKey(const char* key);
