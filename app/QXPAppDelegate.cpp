@@ -9,6 +9,8 @@
 #include "base/CCClock.h"
 #include "base/DebugLog.h"
 #include "director/CCDirector.h"
+#include "host/platform/QXAdController.h"
+#include "host/platform/QXPlatformServices.h"
 #include "host/store/QXPSettingsController.h"
 #include "model/QXModelController.h"
 #include "model/QXModelGeneralSettings.h"
@@ -141,8 +143,12 @@ void QXPAppDelegate::loadGame()
 // The one place where loading meets the platform services and the ad networks.
 void QXPAppDelegate::startPlatformServices()
 {
-    if (platformServicesStarter())
+    if (platformServicesStarter()) {
         platformServicesStarter()();
+        return;
+    }
+    QXPlatformServices::sharedInstance();
+    QXAdController::sharedInstance()->initAdNetworks();
 }
 
 void QXPAppDelegate::addAtlasesToFrameCache()

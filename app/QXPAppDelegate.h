@@ -26,8 +26,8 @@ public:
     void setDataFolder(const std::string& folder) { m_dataFolder = folder; }
     const std::string& dataFolder() const { return m_dataFolder; }
 
-    // Creates the platform services and initialises the ad networks once loading has ended.
-    // The host registers it; until then loading ends without them.
+    // Replaces what starts the platform services and the ad networks once loading has ended
+    // (tests); null restores QXPlatformServices and QXAdController::initAdNetworks.
     static void setPlatformServicesStarter(std::function<void()> start);
 
 private:

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <vector>
+#include "runtime/QXPInputScreen.h"
 #include "scene/CCLayer.h"
 
 namespace cocos2d {
@@ -20,7 +21,7 @@ class QXPUiButton;
 // second with the model's frame counts, delays navigation until the close track has played,
 // plays the screen's music, counts openings for banners and interstitials, and moves a keyboard
 // highlight between its buttons.
-class QXPScreen : public cocos2d::CCLayer {
+class QXPScreen : public cocos2d::CCLayer, public QXPInputScreen {
 public:
     // Tag of the menu that holds one button.
     static constexpr int kButtonMenuTag = 100;
@@ -88,9 +89,9 @@ public:
     virtual void playBackgroundMusic();
     virtual void resetAnimations();
     virtual void onAdsRemoved();
-    virtual void activateHighlightedButton();
+    void activateHighlightedButton() override;
     // 12 up, 13 down, 14 left, 15 right.
-    virtual void moveHighlight(int direction);
+    void moveHighlight(int direction) override;
     virtual void hilightDefaultButton();
     virtual void removeObjectForModel(QXModel* model);
     virtual void updateAds();
@@ -105,6 +106,8 @@ public:
     virtual void onButtonAction(QXModel* buttonModel);
     virtual void onGameServicesButton(cocos2d::CCObject* sender);
     virtual QXModel* screenModelForKey(const char* key);
+
+    cocos2d::CCLayer* inputLayer() override { return this; }
 
     // The highlighted menu item (highlight only changes the look), or null.
     cocos2d::CCMenuItem* highlightedItem() const;

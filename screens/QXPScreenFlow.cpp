@@ -7,6 +7,8 @@
 #include "model/flow/QXModelLevelSection.h"
 #include "model/flow/QXModelScreen.h"
 #include "model/flow/QXNode.h"
+#include "runtime/QXPGameplayValues.h"
+#include "runtime/QXPInputScreen.h"
 #include "scene/CCScene.h"
 #include "screens/QXPScreen.h"
 #include "screens/QXPScreenUi.h"
@@ -73,6 +75,7 @@ QXPScreenFlow* QXPScreenFlow::sharedScreenFlow()
             });
         }
         sharedFlow() = new QXPScreenFlow();
+        QXPInputScreen::setRunningScreenSource([]() -> QXPInputScreen* { return QXPScreen::runningScreen(); });
         setCurrentSceneKeySource([] { return sharedFlow() ? sharedFlow()->sceneKey() : std::string(); });
         QXModelServices& services = QXModelServices::shared();
         services.checkpointSectionId = [] { return sharedScreenFlow()->checkpointSectionId(); };
@@ -109,6 +112,8 @@ void QXPScreenFlow::resetForNewNode()
 {
     if (snapshotDepthReset())
         snapshotDepthReset()();
+    else
+        QXPGameplayValues::instance()->resetSnapshotDepth();
     QXPSwitchStates::clear();
 }
 

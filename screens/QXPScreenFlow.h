@@ -31,7 +31,8 @@ public:
 
     // The world registers how a gameplay scene is built; null forgets it.
     static void setGameplaySceneBuilder(QXPGameplaySceneBuilder builder);
-    // Sets the gameplay values' snapshot depth back to 0; the runtime layer registers it.
+    // Replaces how the gameplay values' snapshot depth goes back to 0 (tests); null restores
+    // the gameplay values' own reset.
     static void setSnapshotDepthReset(void (*reset)());
     // What every new node starts from: the gameplay values' snapshot depth back to 0 and the
     // switch-button states cleared.

@@ -6,10 +6,10 @@ namespace cocos2d {
 class CCObject;
 }
 
-// What the screens ask of services that live beside or above them: the ad controller and the
-// platform services (host), the shared input controller (world). The application fills these in
-// at start; until then each call does nothing, so a screen runs the same without them (a desktop
-// without ads or store). Members may be replaced at any time; callers read them at call time.
+// What the screens ask of the services below them: the ad controller and the platform services
+// (host) and the shared input controller (runtime), each looked up when the call happens. The
+// shared instance starts wired to those (`wired()`); tests replace members with their own. An
+// empty member does nothing (an empty confirmation answers yes at once, as on this platform).
 struct QXPScreenServices {
     // Ad controller.
     std::function<void(const std::string& key)> showBanner;
@@ -30,6 +30,8 @@ struct QXPScreenServices {
     std::function<void(int action, cocos2d::CCObject* button)> actionReleased;
 
     static QXPScreenServices& shared();
+    // Every member reaching the real service.
+    static QXPScreenServices wired();
 
     void callShowBanner(const std::string& key) const { if (showBanner) showBanner(key); }
     void callShowInterstitial(const std::string& key) const { if (showInterstitial) showInterstitial(key); }

@@ -2,6 +2,8 @@
 #include "screens_fixture.h"
 
 #include "model/flow/QXModelLevelSection.h"
+#include "runtime/QXPGameplayValues.h"
+#include "runtime/QXPInputScreen.h"
 
 USING_NS_CC;
 using namespace qxscreens;
@@ -225,6 +227,24 @@ TEST_F(Navigator, TheDirectorsEndTakesTheScreensDownBeforeTheModelsGo)
     EXPECT_EQ(flow()->cachedNode(), nullptr);
     EXPECT_EQ(screen->retainCount(), 1u);  // only the test holds it now
     screen->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigator, ANewNodeEndsTheGameplayValuesSnapshotsAndTheInputFindsTheRunningScreen)
+{
+    QXPScreenFlow::setSnapshotDepthReset(nullptr);  // the gameplay values' own reset
+    QXPGameplayValues* values = QXPGameplayValues::instance();
+    values->saveSnapshot();
+    values->saveSnapshot();
+    ASSERT_EQ(values->snapshotDepth(), 2);
+    ASSERT_TRUE(flow()->pushUi("Load", false));
+    runCurrent();
+    EXPECT_EQ(values->snapshotDepth(), 0);
+    EXPECT_EQ(QXPInputScreen::runningScreen(), static_cast<QXPInputScreen*>(running()));
+    QXPGameplayValues::destroyInstance();
 }
 
 }  // namespace

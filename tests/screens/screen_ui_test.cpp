@@ -342,3 +342,20 @@ TEST_F(ScreenUi, TheSplashImageCoversTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// Through the real platform services the confirmation is answered yes inside the request.
+TEST_F(ScreenUi, TheResetIsConfirmedByThePlatformServices)
+{
+    menu->setFrames(0, 40, 0);
+    QXModelObjectButton* reset = button(menu, "kResetButton");
+    QXPSettingsController::sharedInstance()->load();
+    openMenu();
+    services() = QXPScreenServices::wired();
+    scoreRecordForKey("World")->points.best = 80;
+    fakeFor(reset)->click();
+    EXPECT_EQ(scoreRecordForKey("World")->points.best, 0);
+}
+
+}  // namespace
