@@ -4,6 +4,7 @@
 #include "model/attributes/QXPAttributeSound.h"
 #include "model/resources/QXModelSound.h"
 #include "physics/QXPhysicsWorld.h"
+#include "runtime/QXPAnimationObject.h"
 
 USING_NS_CC;
 
@@ -344,4 +345,37 @@ TEST_F(CharacterTest, OneShootLoopPerCharacterWhateverThePressSources)
     EXPECT_EQ(cocos2d::experimental::AudioEngine::playingCount(), playing);
     c->setShooting(false);
     EXPECT_EQ(c->shootSoundId(), -1);
+}
+
+TEST_F(CharacterTest, OneAnimationShowsByStateAndAStateChildHidesThemAll)
+{
+    QXPScreenScene* scene = sideScene();
+    ASSERT_NE(scene, nullptr);
+    auto anim = [&](int slot) {
+        auto* a = makeModel<QXModelAnimation>("QXModelAnimation");
+        a->addFrame(makeModel<QXModelObject>("QXModelObject"));
+        characterAsset()->slots().as<QXPAttributeAnimation>(slot)->setAnimation(a);
+    };
+    anim(QXModelAssetCharacter::kDefaultAnimation);
+    anim(QXModelAssetCharacter::kMoveAnimation);
+    anim(QXModelAssetCharacter::kJumpAnimation);
+    QXPObjectAssetCharacter* c = character(scene, CCPoint(300, 300));
+    c->setVisible(true);
+    ASSERT_NE(c->defaultAnimation(), nullptr);
+    EXPECT_TRUE(c->defaultAnimation()->isVisible());
+    EXPECT_FALSE(c->moveAnimation()->isVisible());
+    c->setMoveDirection(1, 0);
+    EXPECT_TRUE(c->moveAnimation()->isVisible());
+    EXPECT_FALSE(c->defaultAnimation()->isVisible());
+    c->jump();
+    EXPECT_TRUE(c->jumpAnimation()->isVisible());
+    EXPECT_FALSE(c->moveAnimation()->isVisible());
+
+    CCNode* look = CCNode::create();
+    c->addStateChild(kStateChildPowerup, look);
+    for (QXPAnimationObject* a : {c->defaultAnimation(), c->moveAnimation(), c->jumpAnimation()}) {
+        EXPECT_FALSE(a->isVisible());
+    }
+    c->removeStateChild(kStateChildPowerup, look);
+    EXPECT_TRUE(c->jumpAnimation()->isVisible());
 }

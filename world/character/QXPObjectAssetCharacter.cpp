@@ -722,6 +722,18 @@ void QXPObjectAssetCharacter::setVisible(bool visible)
     showAnimations();
 }
 
+void QXPObjectAssetCharacter::addStateChild(int key, CCNode* node)
+{
+    QXPObjectAsset::addStateChild(key, node);
+    showAnimations();
+}
+
+void QXPObjectAssetCharacter::removeStateChild(int key, CCNode* node)
+{
+    QXPObjectAsset::removeStateChild(key, node);
+    showAnimations();
+}
+
 void QXPObjectAssetCharacter::showAnimations()
 {
     QXPAnimationObject* all[] = {m_defaultAnimation, m_moveAnimation, m_shootingAnimation, m_jumpAnimation,

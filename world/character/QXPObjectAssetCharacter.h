@@ -48,6 +48,9 @@ public:
     void beginContact(QXPObject* other, b2Contact* contact, bool physical) override;
     void preSolve(QXPObject* other, b2Contact* contact, const b2Manifold* oldManifold) override;
     void setMoveDirection(float x, float y) override;
+    // A state child (a powerup's look, a component's animation) hides the character's own.
+    void addStateChild(int key, cocos2d::CCNode* node) override;
+    void removeStateChild(int key, cocos2d::CCNode* node) override;
     // 100 while invincible, else 0.
     virtual int invincibilityLevel() { return m_invincible ? 100 : 0; }
     bool isInvincible() const override { return m_invincible; }
