@@ -37,13 +37,18 @@ protected:
     }
     void TearDown() override
     {
+        // Scenes go before the controllers they release and the models their objects show, as
+        // they do at the end of a frame.
+        cocos2d::CCPoolManager* pool = cocos2d::CCPoolManager::sharedPoolManager();
         if (ownScene) {
             drop(ownScene);
         }
+        if (running) {
+            running->cleanup(); // the scheduler lets go of it
+        }
+        pool->pop();
         QXPScreenFlow::purgeSharedScreenFlow();
-        QXPInputController::purgeSharedInstance();
-        // Objects go before the models they show, as they do at the end of a frame.
-        cocos2d::CCPoolManager::sharedPoolManager()->pop();
+        pool->pop();
         QXPScreenFlow::setGameplaySceneBuilder(nullptr);
         SceneTest::TearDown();
     }
@@ -56,6 +61,7 @@ protected:
         if (scene) {
             neutral(scene);
         }
+        running = scene;
         return scene;
     }
     // A scene the navigator does not run.
@@ -157,4 +163,5 @@ protected:
 
     QXModelAssetCharacter* asset = nullptr;
     QXPScreenScene* ownScene = nullptr;
+    QXPScreenScene* running = nullptr;
 };
