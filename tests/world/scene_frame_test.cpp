@@ -266,10 +266,15 @@ namespace {
 
 class CountingMirror : public QXPSceneMirror {
 public:
-    void beginCapture() override { ++begins; }
+    bool beginCapture() override
+    {
+        ++begins;
+        return ready;
+    }
     void endCapture() override { ++ends; }
     int begins = 0;
     int ends = 0;
+    bool ready = true;
 };
 
 } // namespace
@@ -288,9 +293,11 @@ TEST_F(SceneTest, EachMirrorCapturesTheSceneOncePerDraw)
     EXPECT_EQ(first.ends, 1);
     EXPECT_EQ(second.begins, 1);
     scene->removeMirror(&first);
+    second.ready = false;  // nothing to capture into: no drawing, no end
     scene->visit();
     EXPECT_EQ(first.begins, 1);
     EXPECT_EQ(second.begins, 2);
+    EXPECT_EQ(second.ends, 1);
     scene->removeMirror(&second);
     drop(scene);
 }
