@@ -14,6 +14,7 @@ class CCSprite;
 class GLESDebugDraw;
 class QXModelGeneralSettings;
 class QXModelLevelSection;
+class QXModelLinker;
 class QXModelObject;
 class QXPContactListener;
 class QXPGameFieldCamera;
@@ -197,6 +198,9 @@ private:
     void addDistanceScore(float progress);
     void applyMagnet();
     void drawMirrors();
+    // The entry left the queue: its linkers are resolved on the nodes it created.
+    void finishSectionEntry(QXPSectionQueueEntry& entry);
+    void resolveLinker(QXModelLinker* linker, cocos2d::CCArray* created);
 
     QXPGameFieldCamera* m_gameField = nullptr;
     QXModelGeneralSettings* m_settings = nullptr;
