@@ -25,6 +25,8 @@ class QXPObject;
 class QXPObjectAsset;
 class QXPObjectAssetTeleport;
 class QXPScreenUi;
+class QXPScoreRecord;
+struct QXPCheckpointRecord;
 
 // A mirror the scene draws itself into after its normal drawing (the mirror object of the
 // level implements it and registers with `addMirror`).
@@ -183,6 +185,8 @@ public:
     void clearTeleportQueue();
     // Run by update while no character is alive.
     void updateLives(float dt);
+    // Health models left without lives (after a game over) start the new game with "Lives".
+    static void refillSpentLives();
     std::vector<QXPTeleportRequest>& teleportQueue() { return m_teleportQueue; }
 
 protected:
@@ -201,6 +205,13 @@ private:
     // The entry left the queue: its linkers are resolved on the nodes it created.
     void finishSectionEntry(QXPSectionQueueEntry& entry);
     void resolveLinker(QXModelLinker* linker, cocos2d::CCArray* created);
+    // Run control helpers: the lives rule (true when the game ends), the game-over actions,
+    // the powerup refill at start, the scene's own records.
+    bool spendLife();
+    void endGame();
+    void refillPowerups();
+    QXPScoreRecord* sceneScoreRecord();
+    QXPCheckpointRecord* sceneCheckpointRecord();
 
     QXPGameFieldCamera* m_gameField = nullptr;
     QXModelGeneralSettings* m_settings = nullptr;
