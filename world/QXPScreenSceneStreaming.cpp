@@ -313,12 +313,14 @@ void QXPScreenScene::resolveLinker(QXModelLinker* linker, CCArray* created)
         return;
     }
     if (!a && b && linker->objectA()->isClass("QXModelObjectAssetPowerup")) {
-        // Objects linked to a powerup left out by its chance go with it. Box2D takes the joints
-        // of its body with it; the controller hears of each (its destruction listener).
+        // Objects linked to a powerup left out by its chance go with it. The body goes now, not
+        // when the pool lets the node go: Box2D takes its joints with it and the controller
+        // drops their motor entries (its destruction listener).
         b->retain();
         if (auto* objectB = dynamic_cast<QXPObject*>(b)) {
             objectB->setState(kObjectStateRemoved);
             forgetObject(objectB);
+            objectB->destroyBody();
         }
         b->removeFromParentAndCleanup(true);
         b->release();
