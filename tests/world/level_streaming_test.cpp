@@ -1,5 +1,5 @@
 // Section choice, the creation queue's batches, linkers and the scene's object creation.
-#include "SceneFixture.h"
+#include "StreamFixture.h"
 #include "runtime/QXPGameplayValues.h"
 
 using namespace qxscene;
