@@ -132,7 +132,7 @@ private:
 inline int TestCharacter::built = 0;
 inline QXModelComponentHealth* TestCharacter::health = nullptr;
 
-class SceneTest : public ::testing::Test {
+class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -14,7 +14,7 @@ int jointCount(QXPScreenScene* scene)
 
 } // namespace
 
-TEST_F(SceneTest, CandidatesFollowDistanceWindowFlagsAndCooldown)
+TEST_F(StreamTest, CandidatesFollowDistanceWindowFlagsAndCooldown)
 {
     QXModelLevelSection* open = addSection(300.0f, 0.0f, -1.0f);       // 0
     QXModelLevelSection* window = addSection(300.0f, 500.0f, 1000.0f); // 1
@@ -56,7 +56,7 @@ TEST_F(SceneTest, CandidatesFollowDistanceWindowFlagsAndCooldown)
     EXPECT_EQ(start->cooldownLeft(), 0);
 }
 
-TEST_F(SceneTest, SectionWithoutWidthIsNeverStreamed)
+TEST_F(StreamTest, SectionWithoutWidthIsNeverStreamed)
 {
     QXModelLevelSection* flat = addSection(0.0f);
     addBox(flat, 10.0f, 10.0f);
@@ -81,7 +81,7 @@ TEST_F(SceneTest, SectionWithoutWidthIsNeverStreamed)
     (void)negative;
 }
 
-TEST_F(SceneTest, SectionsAreBuiltTwentyChildrenPerCallAndLinkedWhenComplete)
+TEST_F(StreamTest, SectionsAreBuiltTwentyChildrenPerCallAndLinkedWhenComplete)
 {
     QXModelLevelSection* big = addSection(1000.0f, 100000.0f, 100001.0f);
     std::vector<QXModelObject*> boxes;
@@ -121,7 +121,7 @@ TEST_F(SceneTest, SectionsAreBuiltTwentyChildrenPerCallAndLinkedWhenComplete)
     EXPECT_TRUE(logged("Created motor at:"));
 }
 
-TEST_F(SceneTest, LinkerToItselfOrClosingACycleIsRefused)
+TEST_F(StreamTest, LinkerToItselfOrClosingACycleIsRefused)
 {
     QXModelLevelSection* s = addSection(500.0f, 100000.0f, 100001.0f);
     QXModelObject* a = addBox(s, 100.0f, 100.0f, kObjectKindText);
@@ -149,7 +149,7 @@ TEST_F(SceneTest, LinkerToItselfOrClosingACycleIsRefused)
     EXPECT_TRUE(logged("would close a cycle"));
 }
 
-TEST_F(SceneTest, MotorEntriesGoWithTheirJoints)
+TEST_F(StreamTest, MotorEntriesGoWithTheirJoints)
 {
     QXModelLevelSection* s = addSection(500.0f, 100000.0f, 100001.0f);
     QXModelObject* hub = addBox(s, 0.0f, 0.0f);
@@ -177,7 +177,7 @@ TEST_F(SceneTest, MotorEntriesGoWithTheirJoints)
     input->actionReleased(kActionMotorCCW, nullptr);
 }
 
-TEST_F(SceneTest, CharactersComeOnlyFromTheCheckpointSection)
+TEST_F(StreamTest, CharactersComeOnlyFromTheCheckpointSection)
 {
     QXModelLevelSection* first = addSection(500.0f, 100000.0f, 100001.0f);
     QXModelLevelSection* later = addSection(500.0f, 100000.0f, 100001.0f);
@@ -193,7 +193,7 @@ TEST_F(SceneTest, CharactersComeOnlyFromTheCheckpointSection)
     EXPECT_EQ(countOf(box), 1);
 }
 
-TEST_F(SceneTest, ObjectsAtAReferenceTakeItsTurnBeyondNinetyDegrees)
+TEST_F(StreamTest, ObjectsAtAReferenceTakeItsTurnBeyondNinetyDegrees)
 {
     QXModelLevelSection* s = addSection(500.0f);
     QXModelObject* box = addBox(s, 0.0f, 0.0f);
