@@ -2,6 +2,8 @@
 #include "StreamFixture.h"
 #include "runtime/QXPGameplayValues.h"
 #include "world/QXPTeleportDestination.h"
+#include "model/attributes/QXPAttributeEnum.h"
+#include "model/flow/QXModelObjectAsset.h"
 
 using namespace qxscene;
 USING_NS_CC;
@@ -256,4 +258,36 @@ TEST_F(StreamTest, TeleportedObjectKeepsItsSpeedAndDamping)
     EXPECT_FLOAT_EQ(arrival->body()->GetLinearDamping(), 0.3f);
     EXPECT_FLOAT_EQ(arrival->body()->GetLinearVelocity().x, 4.0f);
     EXPECT_FLOAT_EQ(arrival->body()->GetLinearVelocity().y, -1.0f);
+}
+
+TEST_F(StreamTest, NextCheckpointAheadIsBuiltAndActivatedOrReportedMissing)
+{
+    QXModelLevelSection* plain = addSection(400.0f, 0.0f, -1.0f);
+    addBox(plain, 0.0f, 0.0f);
+    ASSERT_NE(build(), nullptr);
+    // No checkpoint in any section ahead.
+    scene->activateCheckpoint();
+    EXPECT_TRUE(logged("Warning: checkpoint powerup NOT found"));
+
+    auto* asset = static_cast<QXModel*>(controller()->createModel("QXModelAssetPowerup"));
+    static_cast<QXPAttributeEnum*>(asset->attributeNamed("Powerup Type"))->setValue("kPowerupCheckpoint");
+    QXModelLevelSection* later = addSection(600.0f, 1000.0f, -1.0f);
+    auto* flagModel = static_cast<QXModelObjectAsset*>(controller()->createModel("QXModelObjectAssetPowerup"));
+    flagModel->setAsset(asset);
+    later->addChild(flagModel);
+    boxFlags()[flagModel->id()] = kObjectKindPowerup;
+    QXPObjectFactory::registerClass("QXModelObjectAssetPowerup",
+                                    [](QXModel* m) -> QXPObject* { return TestBox::create(m); });
+    // Cooling down, the plain section gives way once the later one is in range.
+    plain->playCooldownAttribute()->setValue(5.0f);
+    scene->release();
+    scene = nullptr;
+    ASSERT_NE(build(), nullptr);
+    scene->setNextSectionDistance(200.0f);
+    scene->activateCheckpoint();
+    EXPECT_TRUE(logged("Checkpoint powerup activated for object that was not creatied at distance 1000.000000"));
+    EXPECT_FLOAT_EQ(later->placementDistance(), 1000.0f);
+    auto* flag = static_cast<QXPObject*>(scene->gameField()->getChildByTag(static_cast<int>(flagModel->id())));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->state(), kObjectStateActive);
 }
