@@ -161,10 +161,7 @@ protected:
 
     void TearDown() override
     {
-        if (scene) {
-            scene->release();
-            scene = nullptr;
-        }
+        drop();
         forget();
         cocos2d::ccResetEngine();
         cocos2d::experimental::AudioEngine::setDevice(nullptr);
@@ -245,6 +242,18 @@ protected:
         static_cast<QXPAttributeBoolean*>(l->attributeNamed("Button Activated"))->setValue(button);
         section->addChildLinker(l);
         return l;
+    }
+
+    // Lets the scene go as the director does (unscheduled, released) and empties the pool, so
+    // that it is gone before the engine reset purges what it points at.
+    void drop()
+    {
+        if (scene) {
+            scene->cleanup();
+            scene->release();
+            scene = nullptr;
+        }
+        cocos2d::CCPoolManager::sharedPoolManager()->finalize();
     }
 
     // Builds the scene once the sections exist (it reads them in init); not entered.

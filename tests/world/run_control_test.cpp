@@ -191,8 +191,7 @@ TEST_F(StreamTest, DefeatsCostLivesUntilTheGameIsOver)
     EXPECT_TRUE(scene->isGameOver());
 
     // A scene built after the game was lost starts with "Lives" again.
-    scene->release();
-    scene = nullptr;
+    drop();
     ASSERT_NE(build(), nullptr);
     EXPECT_EQ(TestCharacter::health->currentLives(), 3);
 
@@ -280,8 +279,7 @@ TEST_F(StreamTest, NextCheckpointAheadIsBuiltAndActivatedOrReportedMissing)
                                     [](QXModel* m) -> QXPObject* { return TestBox::create(m); });
     // Cooling down, the plain section gives way once the later one is in range.
     plain->playCooldownAttribute()->setValue(5.0f);
-    scene->release();
-    scene = nullptr;
+    drop();
     ASSERT_NE(build(), nullptr);
     scene->setNextSectionDistance(200.0f);
     scene->activateCheckpoint();
