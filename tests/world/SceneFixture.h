@@ -126,6 +126,8 @@ protected:
 
     void TearDown() override
     {
+        // Scenes left in the pool go first, with their controllers.
+        cocos2d::CCPoolManager::sharedPoolManager()->pop();
         QXPScreenFlow::purgeSharedScreenFlow();
         QXPInputController::purgeSharedInstance();
         QXPObjectFactory::clear();

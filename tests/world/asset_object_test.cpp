@@ -140,6 +140,11 @@ TEST_F(SceneTest, FactorySkipsPlacedCharactersAndPowerupsWithoutAnAssetOfTheirCl
     }
     EXPECT_TRUE(powerups.models.empty());
 
+    KindCalls units;
+    QXPObjectAsset::registerKind("QXModelObjectAssetUnit", countingCreator(units));
+    EXPECT_EQ(QXPObjectAsset::createFromModel(makeModel<QXModel>("QXModelObjectAssetUnit")), nullptr);
+    EXPECT_TRUE(units.models.empty());
+
     auto* placedPowerup = makeModel<QXModelObjectAssetPowerup>("QXModelObjectAssetPowerup");
     placedPowerup->setAsset(powerupAsset);
     EXPECT_NE(QXPObjectAsset::createFromModel(placedPowerup), nullptr);
