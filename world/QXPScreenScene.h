@@ -235,6 +235,7 @@ private:
     cocos2d::CCSprite* m_flashSprite = nullptr;
     std::vector<QXPTeleportRequest> m_teleportQueue;
     std::vector<QXPSectionQueueEntry> m_creationQueue;
+    std::set<const QXModelLevelSection*> m_widthWarned;  // sections logged as not streamed
     std::vector<QXPSceneMirror*> m_mirrors;
     std::set<std::string> m_rememberedUiKeys;
     QXPContactListener* m_contactListener = nullptr;

@@ -106,8 +106,7 @@ const QXPSectionChildBuilder* qxSectionChildBuilder(const std::string& className
 
 std::vector<int> QXPScreenScene::sectionCandidates(float distance, bool useCooldown)
 {
-    // Logged once per section: a stretch without length would be queued on every step.
-    static std::set<const QXModelLevelSection*> warned;
+    // A stretch without length would be queued on every step; logged once per section.
     std::vector<int> out;
     for (unsigned int i = 0; m_levelSections && i < m_levelSections->count(); ++i) {
         auto* section = static_cast<QXModelLevelSection*>(m_levelSections->objectAtIndex(i));
@@ -115,7 +114,7 @@ std::vector<int> QXPScreenScene::sectionCandidates(float distance, bool useCoold
             continue;
         }
         if (!(section->width() > 0.0f)) {
-            if (warned.insert(section).second) {
+            if (m_widthWarned.insert(section).second) {
                 debugLog("level section %u has no width: not streamed", section->id());
             }
             continue;
