@@ -211,6 +211,7 @@ void QXPScreenScene::restartLevel()
         QXModelLevelSection* before = nextLevelSection(level - 100.0f);
         if (before && !before->isInitSection()) {
             addLevelSection(before, level - before->width());
+            queued.insert(before->id());
         }
         do {
             debugLog("updaing object creation queue");
