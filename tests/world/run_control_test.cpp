@@ -289,3 +289,38 @@ TEST_F(StreamTest, NextCheckpointAheadIsBuiltAndActivatedOrReportedMissing)
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->state(), kObjectStateActive);
 }
+
+TEST_F(StreamTest, DefeatWaitsForTheGameOverDelayThenRestartsWithALifeLess)
+{
+    QXModelLevelSection* start = addSection(500.0f);
+    setFlags(start, true);
+    QXModelObject* hero = addCharacter(start, 100.0f, 50.0f);
+    addSection(500.0f, kFar, kFar + 1.0f);
+    TestCharacter::health = makeHealth(3);
+    ASSERT_NE(build(), nullptr);
+    scene->restartLevel();
+    ASSERT_EQ(scene->inputController()->getCharacters().size(), 1u);
+    scene->inputController()->getCharacters()[0]->setCharacterState(kObjectStateDefeated);
+    ASSERT_FALSE(scene->inputController()->hasAliveCharacters());
+    scene->setGameOverDelay(0.1f);
+
+    for (int i = 0; i < 5; ++i) {
+        scene->update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(TestCharacter::health->currentLives(), 3);
+    EXPECT_FLOAT_EQ(scene->slowdown(), 0.1f);
+    for (int i = 0; i < 2; ++i) {
+        scene->update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(TestCharacter::health->currentLives(), 2);
+    EXPECT_TRUE(scene->isRestartPending());
+    EXPECT_FALSE(scene->isGameOver());
+
+    // The next frame restarts the level: a new character, the slowdown gone, the count kept.
+    scene->update(1.0f / 60.0f);
+    EXPECT_FALSE(scene->isRestartPending());
+    EXPECT_TRUE(scene->inputController()->hasAliveCharacters());
+    EXPECT_EQ(countOf(hero), 1);
+    EXPECT_FLOAT_EQ(scene->slowdown(), 0.0f);
+    EXPECT_EQ(TestCharacter::health->currentLives(), 2);
+}
