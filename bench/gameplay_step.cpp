@@ -28,12 +28,14 @@ constexpr int kBodies = 500;
 constexpr int kPlaced = 2000;
 constexpr int kWarmUp = 120;
 constexpr int kFrames = 200;
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 // An asset object whose body is a dynamic box, as units and characters have.
 class BenchBody : public QXPObjectAsset {
 public:
     explicit BenchBody(QXModelObjectAsset* model) : QXPObjectAsset(model) {}
+    // As units do: activated once in range.
+    void activate() override { setActivated(true); }
     void makeBody(QXPhysicsWorld* world, const b2Vec2& at)
     {
         QXPObject::initPhysics(world, false);
@@ -88,19 +90,14 @@ void addBareBodies(b2World& world)
 }
 
 template <class Frame>
-double medianMs(Frame frame)
+double runMs(Frame frame)
 {
-    std::vector<double> runs;
-    for (int r = 0; r < kRuns; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int f = 0; f < kFrames; ++f) {
-            frame();
-        }
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        runs.push_back(took.count() / kFrames);
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+        frame();
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count() / kFrames;
 }
 
 } // namespace
@@ -126,8 +123,9 @@ int main()
     values->setGameSpeed(0.0f);
     values->setGameSpeedMin(0.0f);
     values->setGameSpeedMax(0.0f);
-    values->setBackDeletionThreshold(-1.0f);
-    values->setSidesDeletionThreshold(-1.0f);
+    // Far enough that nothing is removed while measuring, but tested every step.
+    values->setBackDeletionThreshold(3000.0f);
+    values->setSidesDeletionThreshold(3000.0f);
     scene->setGameOverDelay(1.0e9f);
     QXPhysicsWorld* world = scene->physicsWorld();
     world->setGravity(b2Vec2(0.0f, -10.0f));
@@ -168,8 +166,13 @@ int main()
     const int contactsOurs = world->box2d().GetContactCount();
     const int contactsBare = bare.GetContactCount();
 
-    const double ours = medianMs([&]() { scene->update(1.0f / 60.0f); });
-    const double plain = medianMs([&]() { bare.Step(1.0f / 60.0f, 6, 6); });
+    // Interleaved runs, so that both see the same machine; the least disturbed run of each counts.
+    double ours = 1e30;
+    double plain = 1e30;
+    for (int r = 0; r < kRuns; ++r) {
+        ours = std::min(ours, runMs([&]() { scene->update(1.0f / 60.0f); }));
+        plain = std::min(plain, runMs([&]() { bare.Step(1.0f / 60.0f, 6, 6); }));
+    }
     std::printf("gameplay frame (500 dynamic bodies, 2000 placed objects): %.4f ms, contacts %d\n", ours,
                 contactsOurs);
     std::printf("bare b2World::Step (same 500 bodies):                     %.4f ms, contacts %d\n", plain,
