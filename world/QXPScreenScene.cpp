@@ -224,6 +224,7 @@ bool QXPScreenScene::init()
     m_inputController = new QXPInputController();
     m_world->addDestructionListener(m_inputController->motorJointListener());
     m_gameOverDelay = m_settings ? m_settings->selectedCharacterGameOverDelay() : 0.0f;
+    refillSpentLives();
     scheduleUpdate();
     setTouchMode(kCCTouchesAllAtOnce);
     setTouchEnabled(true);
@@ -810,9 +811,10 @@ void QXPScreenScene::drawMirrors()
         if (m_overlay) {
             m_overlay->setVisible(false);
         }
-        mirror->beginCapture();
-        CCLayer::visit();
-        mirror->endCapture();
+        if (mirror->beginCapture()) {
+            CCLayer::visit();
+            mirror->endCapture();
+        }
         if (m_overlay) {
             m_overlay->setVisible(overlayVisible);
         }
