@@ -10,6 +10,7 @@
 #include "model/attributes/QXPAttributeSound.h"
 #include "model/resources/QXModelFont.h"
 #include "model/resources/QXModelSound.h"
+#include "host/store/QXPCheckpointRecord.h"
 #include "platform/CCUserDefault.h"
 #include "runtime/QXPAnimationObject.h"
 
@@ -386,4 +387,19 @@ TEST_F(PowerupTest, CharacterBoundAnimationsReplaceOrOverlayAndLeaveADefeatedCha
     EXPECT_EQ(c->currentStateChild(), nullptr);
     EXPECT_TRUE(replace->isEffectActive());
     EXPECT_TRUE(scene->isMagnetActive());
+}
+
+TEST_F(PowerupTest, ACheckpointPowerupWritesTheScenesCheckpointRecord)
+{
+    QXPScreenScene* scene = runningScene();
+    ASSERT_NE(scene, nullptr);
+    QXPObjectAssetCharacter* c = character(scene, CCPoint(100, 300));
+    QXPObjectAssetPowerup* p = powerup(scene, powerupAsset("kPowerupCheckpoint", 1.0f), CCPoint(640, 120));
+    p->setSourceSection(77);
+    p->beginContact(c, nullptr, true);
+    p->update(0.0f);
+    QXPCheckpointRecord* record = checkpointRecordForKey("World");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->checkpointPoint, CCPoint(640, 120));
+    EXPECT_EQ(record->sectionId, 77);
 }
