@@ -17,6 +17,7 @@
 #include "runtime/QXPInputController.h"
 #include "runtime/QXPInputScreen.h"
 #include "runtime/QXPKeypadForwarder.h"
+#include "world/QXWorldObjects.h"
 
 USING_NS_CC;
 
@@ -79,6 +80,7 @@ int main()
     };
     CCOISBridge::sharedBridge()->start(view, listeners);
     QXPKeypadForwarder::install();
+    qxRegisterWorldObjects();
 
     CaptureObject* capture = new CaptureObject();
     director->getScheduler()->scheduleUpdateForTarget(capture, 0, false);

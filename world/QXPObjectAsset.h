@@ -28,6 +28,16 @@ enum QXPStateChildKey {
     kStateChildMove = 4,
 };
 
+// What the damage rule needs of a victim's health component (the health component implements
+// it; the rule finds it among the victim's components).
+class QXPDamageable {
+public:
+    virtual ~QXPDamageable() = default;
+    virtual void applyDamage(float damage, float delay) = 0;
+    virtual float health() const = 0;
+    virtual void startDeathCountdown() = 0;
+};
+
 // The runtime object of a placed-asset model: characters, units, powerups, teleports, mirrors,
 // lights, logic triggers, gatekeepers, screen jumps, trails, flags, paths and particle
 // emitters. It takes its transform from the model, builds one component per component model
@@ -86,6 +96,8 @@ public:
     virtual float travelDistanceLimit() { return 0.0f; }
     virtual void refreshBounds() {}
     virtual bool isGroundSurface() { return true; }
+    // Only characters can be invincible.
+    virtual bool isInvincible() const { return false; }
     virtual void setOpacityFactor(float factor) { m_opacityFactor = factor; }
     virtual void addStateChild(int key, cocos2d::CCNode* node);
     virtual void removeStateChild(int key, cocos2d::CCNode* node);
