@@ -5,6 +5,7 @@
 #include "screens/QXPScreenFlow.h"
 #include "world/QXPScreenScene.h"
 #include "world/QXWorldDrawingKinds.h"
+#include "world/components/QXWorldUnitsAndComponents.h"
 
 // In the asset object's factory file.
 void qxRegisterInstanceObjects();
@@ -27,6 +28,7 @@ void qxRegisterWorldObjects()
 {
     qxRegisterInstanceObjects();
     qxRegisterWorldDrawingKinds();
+    qxRegisterWorldUnitsAndComponents();
     QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
     QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
     QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);

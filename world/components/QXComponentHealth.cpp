@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "model/catalog/QXModelComponents.h"
+#include "model/resources/QXModelAnimation.h"
 #include "model/resources/QXModelSound.h"
 #include "runtime/QXPAnimationObject.h"
 #include "world/QXPObjectAsset.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "runtime/QXComponent.h"
+#include "world/QXPObjectAsset.h"
 
 class QXModelComponentHealth;
 class QXPAnimationObject;
@@ -10,7 +11,7 @@ class QXPAnimationObject;
 // taken plays the damage animation once as the owner's state child 0.
 //
 // Ownership: the model is not owned; the damage animation is retained.
-class QXComponentHealth : public QXComponent {
+class QXComponentHealth : public QXComponent, public QXPDamageable {
 public:
     QXComponentHealth() = default;
     ~QXComponentHealth() override;
@@ -25,7 +26,12 @@ public:
     void startCountdown();
     void onDamageAnimationFinished();
 
-    int health() const { return m_health; }
+    // QXPDamageable, for the asset's damage rule.
+    void applyDamage(float damage, float delay) override { applyDamage(static_cast<int>(damage), delay); }
+    float health() const override { return static_cast<float>(m_health); }
+    void startDeathCountdown() override { startCountdown(); }
+
+    int hitPoints() const { return m_health; }
     int lives() const { return m_lives; }
     bool isCountingDown() const { return m_countingDown; }
     float countdown() const { return m_countdown; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/catalog/QXModelComponents.h"
+#include "model/resources/QXModelAnimation.h"
 #include "model/flow/QXModelObjectAsset.h"
 #include "model/resources/QXModelPolygon.h"
 #include "model/resources/QXModelSound.h"

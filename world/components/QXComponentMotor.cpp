@@ -1,5 +1,6 @@
 #include "world/components/QXComponentMotor.h"
 
+#include "base/DebugLog.h"
 #include "model/catalog/QXModelComponents.h"
 #include "model/flow/QXModelAsset.h"
 #include "model/flow/QXModelObjectAsset.h"
@@ -9,7 +10,7 @@
 
 QXComponentMotor::~QXComponentMotor()
 {
-    cocos2d::CCLog("[QXComponentMotor] deallocate");
+    debugLog("[QXComponentMotor] deallocate");
 }
 
 void QXComponentMotor::initWithModel(QXModelComponent* model)

@@ -1,4 +1,5 @@
 #pragma once
+#include <box2d/box2d.h>
 #include "world/components/QXComponentEventKey.h"
 #include "world/components/QXComponentInput.h"
 

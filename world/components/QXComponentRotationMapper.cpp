@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/catalog/QXModelComponents.h"
+#include "model/resources/QXModelAnimation.h"
 #include "runtime/QXPAnimationObject.h"
 #include "world/QXPObjectAsset.h"
 

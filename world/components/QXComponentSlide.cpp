@@ -1,6 +1,7 @@
 #include "world/components/QXComponentSlide.h"
 
 #include "model/catalog/QXModelComponents.h"
+#include "model/resources/QXModelAnimation.h"
 #include "model/resources/QXModelSound.h"
 #include "runtime/QXPAnimationObject.h"
 #include "runtime/QXPInputController.h"
