@@ -263,9 +263,11 @@ void QXPObjectAssetUnit::startMovement()
 void QXPObjectAssetUnit::update(float dt)
 {
     QXPObjectAsset::update(dt);
-    if (state() == kObjectStateIdle && m_idleAnimation) {
+    // The object's update has ticked its children already; an animation that is one of them
+    // is not ticked twice (it would run at double speed).
+    if (state() == kObjectStateIdle && m_idleAnimation && m_idleAnimation->getParent() != this) {
         m_idleAnimation->update(dt);
-    } else if (state() == kObjectStateDefeated && m_defeatedAnimation) {
+    } else if (state() == kObjectStateDefeated && m_defeatedAnimation && m_defeatedAnimation->getParent() != this) {
         m_defeatedAnimation->update(dt);
     }
     if (m_movementPending) {
