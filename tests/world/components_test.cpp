@@ -594,3 +594,24 @@ TEST_F(UnitTest, ComponentsLeaveTheControllerTheySubscribedToWhenTheirOwnerGoes)
     controller->release();
     SUCCEED();
 }
+
+TEST_F(UnitTest, AnAssetBuildsItsComponentsInTheAssetsOrder)
+{
+    QXModelAssetObstacle* obstacle = makeObstacle();
+    auto* rm = makeModel<QXModelComponentRotationMapper>("QXModelComponentRotationMapper");
+    setAnimation(rm, QXModelComponentRotationMapper::kAnimation, animation());
+    obstacle->addComponent(makeModel<QXModelComponentDamage>("QXModelComponentDamage"));
+    obstacle->addComponent(makeModel<MoveModel>("QXModelComponentMove"));
+    obstacle->addComponent(rm);
+    obstacle->addComponent(makeModel<QXModelComponentHealth>("QXModelComponentHealth"));
+    QXPObjectAssetUnit* unit = makeUnit(makeUnitModel(obstacle), ccp(0, 0), false);
+    const std::vector<QXComponent*> list = unit->components();
+    ASSERT_EQ(list.size(), 3u) << "the damage model has no runtime component";
+    EXPECT_NE(dynamic_cast<QXComponentMove*>(list[0]), nullptr);
+    EXPECT_NE(dynamic_cast<QXComponentRotationMapper*>(list[1]), nullptr);
+    EXPECT_NE(dynamic_cast<QXComponentHealth*>(list[2]), nullptr);
+    for (QXComponent* c : list) {
+        EXPECT_EQ(c->owner(), unit);
+    }
+    EXPECT_EQ(unit->currentStateChild(), static_cast<QXComponentRotationMapper*>(list[1])->animation());
+}
