@@ -809,9 +809,10 @@ void QXPScreenScene::drawMirrors()
         if (m_overlay) {
             m_overlay->setVisible(false);
         }
-        mirror->beginCapture();
-        CCLayer::visit();
-        mirror->endCapture();
+        if (mirror->beginCapture()) {
+            CCLayer::visit();
+            mirror->endCapture();
+        }
         if (m_overlay) {
             m_overlay->setVisible(overlayVisible);
         }

@@ -30,7 +30,9 @@ class QXPScreenUi;
 class QXPSceneMirror {
 public:
     virtual ~QXPSceneMirror() = default;
-    virtual void beginCapture() = 0;
+    // False when the mirror has nothing to capture into: the scene then skips that drawing
+    // (which would otherwise land on the screen, over the overlay UI).
+    virtual bool beginCapture() = 0;
     virtual void endCapture() = 0;
 };
 
