@@ -6,6 +6,7 @@
 #include "world/QXPScreenScene.h"
 #include "world/QXWorldCharacters.h"
 #include "world/QXWorldDrawingKinds.h"
+#include "world/components/QXWorldUnitsAndComponents.h"
 
 // In the asset object's factory file.
 void qxRegisterInstanceObjects();
@@ -29,6 +30,7 @@ void qxRegisterWorldObjects()
     qxRegisterInstanceObjects();
     qxRegisterWorldDrawingKinds();
     qxRegisterWorldCharacters();
+    qxRegisterWorldUnitsAndComponents();
     QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
     QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
     QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);

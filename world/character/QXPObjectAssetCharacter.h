@@ -1,6 +1,7 @@
 #pragma once
 #include <box2d/box2d.h>
 #include "runtime/QXPControllableCharacter.h"
+#include "world/components/QXPGroundedCharacter.h"
 #include "world/QXPObjectAsset.h"
 
 class QXModelAnimation;
@@ -21,7 +22,7 @@ class QXPAnimationObject;
 // released in the destructor; the bullet spawner unit is a child, held once. The ground body of
 // fixed-position control (with its mouse joint) lives in the physics world given to
 // `initPhysics` and is destroyed with the character. The placed model is not owned.
-class QXPObjectAssetCharacter : public QXPObjectAsset, public QXPControllableCharacter {
+class QXPObjectAssetCharacter : public QXPObjectAsset, public QXPControllableCharacter, public QXPGroundedCharacter {
 public:
     enum ControlBits {
         kBitJumpForce = 0x1,
@@ -82,7 +83,7 @@ public:
     // Body (metres = pixels x 0.05) and every body joined to it move by the same offset, each
     // once; the mouse joint's ground body stays.
     void teleportTo(float x, float y);
-    void setGrounded(bool grounded);
+    void setGrounded(bool grounded) override;
     void checkGround();
     void deathAnimationDidEnd();
     void jumpAnimationDidEnd();
