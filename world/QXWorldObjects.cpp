@@ -5,6 +5,7 @@
 #include "screens/QXPScreenFlow.h"
 #include "world/QXPScreenScene.h"
 #include "world/QXWorldDrawingKinds.h"
+#include "world/triggers/QXWorldTriggers.h"
 
 // In the asset object's factory file.
 void qxRegisterInstanceObjects();
@@ -27,6 +28,7 @@ void qxRegisterWorldObjects()
 {
     qxRegisterInstanceObjects();
     qxRegisterWorldDrawingKinds();
+    qxRegisterWorldTriggers();
     QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
     QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
     QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);

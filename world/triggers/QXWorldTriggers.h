@@ -1,0 +1,5 @@
+#pragma once
+
+// Puts the logic trigger, gatekeeper, screen jump, teleport, mirror and path into the runtime
+// object factory under their placed-asset model classes.
+void qxRegisterWorldTriggers();
