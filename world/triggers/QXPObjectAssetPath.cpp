@@ -273,11 +273,11 @@ void QXPObjectAssetPath::moveAlongPath()
         }
     }
     for (QXPObjectAsset* object : leaving) {
-        release(object);
+        releaseFollower(object);
     }
 }
 
-void QXPObjectAssetPath::release(QXPObjectAsset* object)
+void QXPObjectAssetPath::releaseFollower(QXPObjectAsset* object)
 {
     auto it = std::find_if(m_followers.begin(), m_followers.end(),
                            [object](const Follower& r) { return r.object == object; });
@@ -296,7 +296,7 @@ void QXPObjectAssetPath::release(QXPObjectAsset* object)
 void QXPObjectAssetPath::releaseAll()
 {
     while (!m_followers.empty()) {
-        release(m_followers.front().object);
+        releaseFollower(m_followers.front().object);
     }
 }
 

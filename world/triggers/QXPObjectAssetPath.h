@@ -49,7 +49,7 @@ private:
     bool accepts(QXPObjectAsset* object) const;
     void capture(QXPObjectAsset* object);
     // Takes the record of `object` out and gives the object back its own control.
-    void release(QXPObjectAsset* object);
+    void releaseFollower(QXPObjectAsset* object);
     void releaseAll();
     // Moves the record on after its target was reached; true when it is to be released.
     bool advance(Follower& record);
