@@ -110,10 +110,13 @@ QXPScreenScene::~QXPScreenScene()
         if (m_world) {
             m_world->removeDestructionListener(m_inputController->motorJointListener());
         }
+        // The scene made it and holds its one reference; the shared slot points at it
+        // without one, so a purge while it is still shared lets go of that reference.
         if (QXPInputController::currentInputController() == m_inputController) {
             QXPInputController::purgeSharedInstance();
+        } else {
+            m_inputController->release();
         }
-        m_inputController->release();
         m_inputController = nullptr;
     }
     delete m_world;

@@ -91,12 +91,14 @@ public:
     }
     void endContact(QXPObject* other, b2Contact* contact) override { ended.push_back(other); }
     void preSolve(QXPObject* other, b2Contact*, const b2Manifold*) override { presolved.push_back(other); }
+    bool isInvincible() const override { return invincible; }
     using QXPObjectAsset::setCollisionRole;
     using QXPObjectAsset::setCollisionType;
 
     std::vector<QXPObject*> begun;
     std::vector<QXPObject*> ended;
     std::vector<QXPObject*> presolved;
+    bool invincible = false;
 
 private:
     TestAsset(QXModelObjectAsset* model, bool dynamic, const char* name)
@@ -124,6 +126,8 @@ protected:
 
     void TearDown() override
     {
+        // Scenes left in the pool go first, with their controllers.
+        cocos2d::CCPoolManager::sharedPoolManager()->pop();
         QXPScreenFlow::purgeSharedScreenFlow();
         QXPInputController::purgeSharedInstance();
         QXPObjectFactory::clear();

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "model/catalog/QXModelPlacedAssets.h"
+#include "world/QXWorldObjects.h"
 
 USING_NS_CC;
 
@@ -259,4 +260,55 @@ TEST_F(SceneTest, RefreshWithoutUiEntryLeavesNoOverlayAndRegistersNoScreen)
     EXPECT_EQ(scene->overlayUi(), nullptr);
     EXPECT_EQ(QXModelController::sharedInstance()->modelsOfClass("QXModelScreen").size(), screens);
     drop(scene);
+}
+
+namespace {
+
+class CountingMirror : public QXPSceneMirror {
+public:
+    void beginCapture() override { ++begins; }
+    void endCapture() override { ++ends; }
+    int begins = 0;
+    int ends = 0;
+};
+
+} // namespace
+
+TEST_F(SceneTest, EachMirrorCapturesTheSceneOncePerDraw)
+{
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    CountingMirror first;
+    CountingMirror second;
+    scene->addMirror(&first);
+    scene->addMirror(&second);
+    scene->addMirror(&first);
+    scene->visit();
+    EXPECT_EQ(first.begins, 1);
+    EXPECT_EQ(first.ends, 1);
+    EXPECT_EQ(second.begins, 1);
+    scene->removeMirror(&first);
+    scene->visit();
+    EXPECT_EQ(first.begins, 1);
+    EXPECT_EQ(second.begins, 2);
+    scene->removeMirror(&second);
+    drop(scene);
+}
+
+TEST_F(SceneTest, NavigatorBuildsTheGameplaySceneOnceRegistered)
+{
+    qxRegisterWorldObjects();
+    QXPScreenFlow* flow = QXPScreenFlow::sharedScreenFlow();
+    cocos2d::CCScene* node = flow->currentNode();
+    ASSERT_NE(node, nullptr);
+    auto* scene = dynamic_cast<QXPScreenScene*>(node->getChildByTag(0));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->model(), screenModel);
+    EXPECT_EQ(flow->currentScreenScene(), scene);
+    EXPECT_EQ(QXPGameplayWorld::current(), scene);
+    EXPECT_EQ(QXPGameplayWorld::current()->gameFieldNode(), scene->gameField());
+    scene->cleanup();
+    QXPScreenFlow::purgeSharedScreenFlow();
+    QXPScreenFlow::setGameplaySceneBuilder(nullptr);
+    QXPGameplayWorld::setCurrentSource(nullptr);
 }
