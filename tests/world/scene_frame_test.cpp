@@ -266,7 +266,11 @@ namespace {
 
 class CountingMirror : public QXPSceneMirror {
 public:
-    void beginCapture() override { ++begins; }
+    bool beginCapture() override
+    {
+        ++begins;
+        return true;
+    }
     void endCapture() override { ++ends; }
     int begins = 0;
     int ends = 0;
