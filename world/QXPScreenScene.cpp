@@ -67,6 +67,21 @@ bool hasActivePowerupChild(CCNode* node)
     return false;
 }
 
+// Whether line AB meets line CD at a parameter above 1 along AB. Every object of the game field
+// is tested against three edges each step: the common case is worked out here, the parallel
+// and coincident cases as the engine's line intersection answers them.
+bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const CCPoint& d)
+{
+    const float denom = (d.y - c.y) * (b.x - a.x) - (d.x - c.x) * (b.y - a.y);
+    if (denom == 0.0f) {
+        float s = 0.0f;
+        float t = 0.0f;
+        return ccpLineIntersect(a, b, c, d, &s, &t) && s > 1.0f;
+    }
+    const float s = ((d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x)) / denom;
+    return s > 1.0f;
+}
+
 void addToScore(QXPScoreRecord* record, float v)
 {
     if (!record) {
@@ -367,6 +382,7 @@ void QXPScreenScene::updateFrame(float dt)
 void QXPScreenScene::step(float dt)
 {
     std::vector<CCNode*> removed;
+    const DeletionFrame frame = deletionFrame();
     CCArray* children = m_gameField->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
@@ -374,7 +390,7 @@ void QXPScreenScene::step(float dt)
         child->update(dt);
         auto* object = dynamic_cast<QXPObject*>(child);
         if (object) {
-            applyDeletionTest(object);
+            applyDeletionTest(object, frame);
         }
         if (object && object->state() == kObjectStateRemoved) {
             removed.push_back(child);
@@ -473,7 +489,36 @@ void QXPScreenScene::applyMagnet()
     releaseAll(children);
 }
 
-bool QXPScreenScene::applyDeletionTest(QXPObject* object)
+QXPScreenScene::DeletionFrame QXPScreenScene::deletionFrame() const
+{
+    DeletionFrame frame;
+    const float sidesThreshold = m_values->sidesDeletionThreshold();
+    const float backThreshold = m_values->backDeletionThreshold();
+    // -1 switches an edge off; it then stands for 550 (sides) or 300 (back) only to build the
+    // rectangle.
+    frame.edgeOn[0] = frame.edgeOn[2] = sidesThreshold != -1.0f;
+    frame.edgeOn[1] = backThreshold != -1.0f;
+    const float sides = frame.edgeOn[0] ? sidesThreshold : 550.0f;
+    const float back = frame.edgeOn[1] ? backThreshold : 300.0f;
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    const CCPoint c(win.width / 2.0f, win.height / 2.0f);
+    const float angle = m_values->gameplayAngleDirection() * 0.017453292f;
+    const float hx = back + win.width / 2.0f;
+    const float hy = sides + win.height / 2.0f;
+    const CCPoint field = m_gameField->getPosition();
+    const CCPoint corners[4] = {c + CCPoint(hx, -hy), c + CCPoint(-hx, -hy), c + CCPoint(-hx, hy), c + CCPoint(hx, hy)};
+    for (int i = 0; i < 4; ++i) {
+        frame.corners[i] = corners[i].rotateByAngle(c, -angle) - field;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float a = -angle - static_cast<float>(M_PI) / 2.0f - static_cast<float>(i) * static_cast<float>(M_PI) / 2.0f;
+        frame.cosA[i] = std::cos(a);
+        frame.sinA[i] = std::sin(a);
+    }
+    return frame;
+}
+
+bool QXPScreenScene::applyDeletionTest(QXPObject* object, const DeletionFrame& frame)
 {
     const int flags = object->typeFlags();
     const int state = object->state();
@@ -482,38 +527,19 @@ bool QXPScreenScene::applyDeletionTest(QXPObject* object)
         flags == kObjectKindGroup || hasActivePowerupChild(object)) {
         return false;
     }
-    const float sidesThreshold = m_values->sidesDeletionThreshold();
-    const float backThreshold = m_values->backDeletionThreshold();
-    const bool sidesOn = sidesThreshold != -1.0f;
-    const bool backOn = backThreshold != -1.0f;
-    if (!sidesOn && !backOn) {
+    if (!frame.edgeOn[0] && !frame.edgeOn[1]) {
         return false;
-    }
-    const float sides = sidesOn ? sidesThreshold : 550.0f;
-    const float back = backOn ? backThreshold : 300.0f;
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    const CCPoint c(win.width / 2.0f, win.height / 2.0f);
-    const float angle = m_values->gameplayAngleDirection() * 0.017453292f;
-    const float hx = back + win.width / 2.0f;
-    const float hy = sides + win.height / 2.0f;
-    const CCPoint field = m_gameField->getPosition();
-    CCPoint corners[4] = {c + CCPoint(hx, -hy), c + CCPoint(-hx, -hy), c + CCPoint(-hx, hy), c + CCPoint(hx, hy)};
-    for (CCPoint& corner : corners) {
-        corner = corner.rotateByAngle(c, -angle) - field;
     }
     const CCRect box = object->boundingRect();
     const CCPoint m(box.getMidX(), box.getMidY());
     for (int i = 0; i < 3; ++i) {
         // Edges: 0 bottom, 1 back, 2 top; the front edge is never tested.
-        const bool on = i == 1 ? backOn : sidesOn;
-        if (!on) {
+        if (!frame.edgeOn[i]) {
             continue;
         }
-        const float a = -angle - static_cast<float>(M_PI) / 2.0f - static_cast<float>(i) * static_cast<float>(M_PI) / 2.0f;
-        const CCPoint e(std::cos(a) * box.size.width / 2.0f, std::sin(a) * box.size.height / 2.0f);
-        float s = 0.0f;
-        float t = 0.0f;
-        if (ccpLineIntersect(m + e, m - e, corners[i], corners[i + 1], &s, &t) && s > 1.0f) {
+        const CCPoint e(frame.cosA[i] * box.size.width / 2.0f, frame.sinA[i] * box.size.height / 2.0f);
+        // Met beyond the far end of the object's span: the object lies wholly past the edge.
+        if (crossesBeyond(m + e, m - e, frame.corners[i], frame.corners[i + 1])) {
             object->setState(kObjectStateRemoved);
             return true;
         }

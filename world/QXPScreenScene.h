@@ -204,8 +204,17 @@ private:
     void updateFrame(float dt);
     void removeOverlay();
     void resumeFromPause();
+    // The deletion rectangle of this step in game-field coordinates: corners 0..3, the edges
+    // tested (0 bottom, 1 back, 2 top) and their directions.
+    struct DeletionFrame {
+        cocos2d::CCPoint corners[4];
+        bool edgeOn[3] = {false, false, false};
+        float cosA[3] = {0.0f, 0.0f, 0.0f};
+        float sinA[3] = {0.0f, 0.0f, 0.0f};
+    };
+    DeletionFrame deletionFrame() const;
     // Deletion test of one game-field object: true when it went to state 5.
-    bool applyDeletionTest(QXPObject* object);
+    bool applyDeletionTest(QXPObject* object, const DeletionFrame& frame);
     void updateGameSpeed();
     void addDistanceScore(float progress);
     void applyMagnet();
