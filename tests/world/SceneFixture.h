@@ -89,7 +89,7 @@ public:
         QXPObjectAsset::beginContact(other, contact, physical);
         begun.push_back(other);
     }
-    void endContact(QXPObject* other, b2Contact* contact) override { ended.push_back(other); }
+    void endContact(QXPObject* other, b2Contact*) override { ended.push_back(other); }
     void preSolve(QXPObject* other, b2Contact*, const b2Manifold*) override { presolved.push_back(other); }
     bool isInvincible() const override { return invincible; }
     using QXPObjectAsset::setCollisionRole;

@@ -287,3 +287,37 @@ TEST_F(SceneTest, CameraBlockingEdgeHoldsItsAxisAndADeadlyEdgeStopsFollowing)
     EXPECT_EQ(camera->getPosition(), CCPointZero);
     model->release();
 }
+
+TEST_F(SceneTest, ListenersHearContactsAndRemovalOnceAndCanLeave)
+{
+    QXModelObjectAsset* model = makeModel<QXModelObjectAsset>("QXModelObjectAssetTeleport");
+    TestAsset* object = TestAsset::create(model, false, "watched");
+    TestAsset* other = TestAsset::create(model, false, "other");
+    std::vector<std::string> heard;
+    CCObject watcher;
+    CCObject leaver;
+    object->addListener(QXPObjectAsset::kListenerBeginContact, &watcher,
+                        [&](QXPObjectAsset* self, QXPObject* with) {
+                            heard.push_back(self == object && with == other ? "contact" : "wrong contact");
+                        });
+    object->addListener(QXPObjectAsset::kListenerRemoval, &watcher, [&](QXPObjectAsset* self, QXPObject* with) {
+        heard.push_back(self == object && !with ? "removed" : "wrong removal");
+    });
+    object->addListener(QXPObjectAsset::kListenerRemoval, &leaver,
+                        [&](QXPObjectAsset*, QXPObject*) { heard.push_back("left too late"); });
+    object->removeListener(&leaver);
+    object->beginContact(other, nullptr, false);
+    object->setState(kObjectStateRemoved);
+    object->setState(kObjectStateRemoved);
+    EXPECT_EQ(heard, (std::vector<std::string>{"contact", "removed"}));
+    EXPECT_EQ(object->listenerCount(), 0u);
+
+    // An object that goes without reaching state 5 still tells its removal listeners.
+    TestAsset* dropped = TestAsset::create(model, false, "dropped");
+    dropped->retain();
+    CCPoolManager::sharedPoolManager()->pop();
+    dropped->addListener(QXPObjectAsset::kListenerRemoval, &watcher,
+                         [&](QXPObjectAsset*, QXPObject* with) { heard.push_back(with ? "wrong" : "dropped"); });
+    dropped->release();
+    EXPECT_EQ(heard.back(), "dropped");
+}

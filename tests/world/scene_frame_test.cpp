@@ -269,11 +269,12 @@ public:
     bool beginCapture() override
     {
         ++begins;
-        return true;
+        return ready;
     }
     void endCapture() override { ++ends; }
     int begins = 0;
     int ends = 0;
+    bool ready = true;
 };
 
 } // namespace
@@ -292,9 +293,11 @@ TEST_F(SceneTest, EachMirrorCapturesTheSceneOncePerDraw)
     EXPECT_EQ(first.ends, 1);
     EXPECT_EQ(second.begins, 1);
     scene->removeMirror(&first);
+    second.ready = false;  // nothing to capture into: no drawing, no end
     scene->visit();
     EXPECT_EQ(first.begins, 1);
     EXPECT_EQ(second.begins, 2);
+    EXPECT_EQ(second.ends, 1);
     scene->removeMirror(&second);
     drop(scene);
 }
@@ -315,4 +318,61 @@ TEST_F(SceneTest, NavigatorBuildsTheGameplaySceneOnceRegistered)
     QXPScreenFlow::purgeSharedScreenFlow();
     QXPScreenFlow::setGameplaySceneBuilder(nullptr);
     QXPGameplayWorld::setCurrentSource(nullptr);
+}
+
+TEST_F(SceneTest, ForwardProgressScoresIntoBothRecordsAndBackwardsOnlyLowersTheTravelledDistance)
+{
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    values()->setScoreMultiplier(0.5f);
+    values()->setGameSpeedMin(2.0f);
+    values()->setGameSpeedMax(2.0f);
+    values()->setGameSpeed(2.0f);
+    // Inside the frame: the camera only scrolls.
+    scene->gameField()->setFocusPoint(ccp(500, 300));
+    scene->setTravelledDistance(0.0f);
+    scene->setNextSectionDistance(1.0e9f);
+    for (int i = 0; i < 3; ++i) {
+        scene->update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(scene->gameField()->getPositionX(), -6.0f, 1e-3f);
+    EXPECT_NEAR(scene->travelledDistance(), 6.0f, 1e-3f);
+    EXPECT_NEAR(scoreRecordForKey("")->distance.current, 3.0f, 1e-3f);
+    EXPECT_NEAR(scoreRecordForKey("World")->distance.current, 3.0f, 1e-3f);
+    EXPECT_NEAR(scoreRecordForKey("World")->distance.best, 3.0f, 1e-3f);
+
+    values()->setGameSpeedMin(-2.0f);
+    values()->setGameSpeedMax(-2.0f);
+    values()->setGameSpeed(-2.0f);
+    for (int i = 0; i < 3; ++i) {
+        scene->update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(scene->travelledDistance(), 0.0f, 1e-3f);
+    EXPECT_NEAR(scoreRecordForKey("")->distance.current, 3.0f, 1e-3f);
+    EXPECT_NEAR(scoreRecordForKey("World")->distance.total, 3.0f, 1e-3f);
+    drop(scene);
+}
+
+TEST_F(SceneTest, GameSpeedRisesWithinItsBoundsAndWindsDownWithASlowdown)
+{
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    values()->setGameSpeedMin(1.0f);
+    values()->setGameSpeedMax(1.25f);
+    values()->setGameSpeedIncrease(0.1f);
+    values()->setGameSpeed(0.0f);
+    scene->step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(values()->gameSpeed(), 1.0f);  // raised to the minimum
+    scene->step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(values()->gameSpeed(), 1.1f);
+    scene->step(1.0f / 60.0f);
+    scene->step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(values()->gameSpeed(), 1.25f);  // held at the maximum
+    scene->setSlowdown(0.5f);
+    scene->step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(values()->gameSpeed(), 0.75f);
+    scene->step(1.0f / 60.0f);
+    scene->step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(values()->gameSpeed(), 0.0f);  // never below 0
+    drop(scene);
 }
