@@ -224,6 +224,7 @@ bool QXPScreenScene::init()
     m_inputController = new QXPInputController();
     m_world->addDestructionListener(m_inputController->motorJointListener());
     m_gameOverDelay = m_settings ? m_settings->selectedCharacterGameOverDelay() : 0.0f;
+    refillSpentLives();
     scheduleUpdate();
     setTouchMode(kCCTouchesAllAtOnce);
     setTouchEnabled(true);

@@ -15,6 +15,7 @@ class CCSprite;
 class GLESDebugDraw;
 class QXModelGeneralSettings;
 class QXModelLevelSection;
+class QXModelLinker;
 class QXModelObject;
 class QXPContactListener;
 class QXPGameFieldCamera;
@@ -25,6 +26,8 @@ class QXPObject;
 class QXPObjectAsset;
 class QXPObjectAssetTeleport;
 class QXPScreenUi;
+class QXPScoreRecord;
+struct QXPCheckpointRecord;
 
 // A mirror the scene draws itself into after its normal drawing (the mirror object of the
 // level implements it and registers with `addMirror`).
@@ -194,6 +197,8 @@ public:
     void clearTeleportQueue();
     // Run by update while no character is alive.
     void updateLives(float dt);
+    // Health models left without lives (after a game over) start the new game with "Lives".
+    static void refillSpentLives();
     std::vector<QXPTeleportRequest>& teleportQueue() { return m_teleportQueue; }
 
 protected:
@@ -219,6 +224,16 @@ private:
     void addDistanceScore(float progress);
     void applyMagnet();
     void drawMirrors();
+    // The entry left the queue: its linkers are resolved on the nodes it created.
+    void finishSectionEntry(QXPSectionQueueEntry& entry);
+    void resolveLinker(QXModelLinker* linker, cocos2d::CCArray* created);
+    // Run control helpers: the lives rule (true when the game ends), the game-over actions,
+    // the powerup refill at start, the scene's own records.
+    bool spendLife();
+    void endGame();
+    void refillPowerups();
+    QXPScoreRecord* sceneScoreRecord();
+    QXPCheckpointRecord* sceneCheckpointRecord();
 
     QXPGameFieldCamera* m_gameField = nullptr;
     QXModelGeneralSettings* m_settings = nullptr;
@@ -242,6 +257,7 @@ private:
     cocos2d::CCSprite* m_flashSprite = nullptr;
     std::vector<QXPTeleportRequest> m_teleportQueue;
     std::vector<QXPSectionQueueEntry> m_creationQueue;
+    std::set<const QXModelLevelSection*> m_widthWarned;  // sections logged as not streamed
     std::vector<QXPSceneMirror*> m_mirrors;
     std::set<std::string> m_rememberedUiKeys;
     QXPContactListener* m_contactListener = nullptr;
