@@ -4,6 +4,7 @@
 #include "model/attributes/QXPAttributeBoolean.h"
 #include "model/attributes/QXPAttributeFloat.h"
 #include "sprite/CCRenderTexture.h"
+#include "world/QXPTeleportDestination.h"
 #include "world/QXWorldObjects.h"
 #include "world/triggers/QXPObjectAssetGatekeeper.h"
 #include "world/triggers/QXPObjectAssetMirror.h"
@@ -87,6 +88,7 @@ TEST_F(TriggerSceneTest, TeleportSendsToEveryPartnerOfItsGroupWithinItsRadius)
     ASSERT_NE(sender->body(), nullptr);
     EXPECT_TRUE(sender->body()->GetFixtureList()->IsSensor());
     EXPECT_EQ(scene->teleportsInGroup(1.0f).size(), 4u);
+    EXPECT_EQ(qxTeleportNode(near1), near1);
 
     ContactBody* hero = character(ccp(100, 100));
     sender->beginContact(hero, nullptr, true);

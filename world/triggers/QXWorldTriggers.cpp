@@ -1,6 +1,7 @@
 #include "world/triggers/QXWorldTriggers.h"
 
 #include "model/catalog/QXModelPlacedAssets.h"
+#include "world/QXPTeleportDestination.h"
 #include "world/triggers/QXPObjectAssetGatekeeper.h"
 #include "world/triggers/QXPObjectAssetLogic.h"
 #include "world/triggers/QXPObjectAssetMirror.h"
@@ -11,6 +12,11 @@
 namespace {
 
 // A creator for kind K over model class M: null for a model of another class.
+cocos2d::CCNode* teleportNode(QXPObjectAssetTeleport* teleport)
+{
+    return teleport;
+}
+
 template <class K, class M>
 QXPObjectAsset::KindCreator creatorOf()
 {
@@ -35,4 +41,6 @@ void qxRegisterWorldTriggers()
     QXPObjectAsset::registerKind("QXModelObjectAssetMirror",
                                  creatorOf<QXPObjectAssetMirror, QXModelObjectAssetMirror>());
     QXPObjectAsset::registerKind("QXModelObjectAssetPath", creatorOf<QXPObjectAssetPath, QXModelObjectAssetPath>());
+    // Arrivals of the scene's teleport queue appear at the teleport's node.
+    qxSetTeleportNodeOf(&teleportNode);
 }
