@@ -25,6 +25,7 @@
 #include "world/background/QXPObjectBackgroundLayer.h"
 #include "world/debug/GLESDebugDraw.h"
 #include "world/powerup/QXPPowerupScene.h"
+#include "world/triggers/QXPObjectAssetTeleport.h"
 
 USING_NS_CC;
 
@@ -289,6 +290,37 @@ void QXPScreenScene::onEnter()
 }
 
 void QXPScreenScene::update(float dt)
+{
+    m_inFrame = true;
+    m_frameEndTaken = false;
+    updateFrame(dt);
+    m_inFrame = false;
+    std::function<void()> work;
+    work.swap(m_frameEndWork);
+    if (work) {
+        // May replace this scene; nothing of it is touched afterwards.
+        work();
+    }
+}
+
+bool QXPScreenScene::runAtFrameEnd(std::function<void()> work)
+{
+    if (!work) {
+        return false;
+    }
+    if (!m_inFrame) {
+        work();
+        return true;
+    }
+    if (m_frameEndTaken) {
+        return false;
+    }
+    m_frameEndTaken = true;
+    m_frameEndWork = std::move(work);
+    return true;
+}
+
+void QXPScreenScene::updateFrame(float dt)
 {
     QXPScreen::update(dt);
     if (m_restartPending) {
@@ -660,6 +692,10 @@ QXPScreen* QXPScreenScene::uiScreen() const
 
 void QXPScreenScene::jumpToScreen(const std::string& key, bool pause, bool restartFirst, bool switchFlag)
 {
+    if (m_inFrame) {
+        runAtFrameEnd([this, key, pause, restartFirst, switchFlag] { jumpToScreen(key, pause, restartFirst, switchFlag); });
+        return;
+    }
     QXPScreenFlow* flow = QXPScreenFlow::sharedScreenFlow();
     if (flow->pushUi(key, false)) {
         setPaused(pause);
@@ -843,9 +879,15 @@ void QXPScreenScene::forgetObject(QXPObject* object)
 
 std::vector<QXPObjectAssetTeleport*> QXPScreenScene::teleportsInGroup(float group)
 {
-    (void)group;
-    // The teleport kind fills this in with its group id.
-    return {};
+    std::vector<QXPObjectAssetTeleport*> out;
+    CCArray* children = m_gameField ? m_gameField->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* teleport = dynamic_cast<QXPObjectAssetTeleport*>(static_cast<CCNode*>(children->objectAtIndex(i)));
+        if (teleport && teleport->typeFlags() == kObjectKindTeleport && teleport->groupId() == group) {
+            out.push_back(teleport);
+        }
+    }
+    return out;
 }
 
 void QXPScreenScene::activatePowerup(QXModel* powerup, bool inFront)

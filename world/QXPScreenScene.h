@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,7 +120,16 @@ public:
     QXPScreen* uiScreen() const override;
 
     void resetUi();
+    // During the frame's update the jump is recorded and served once at its end (see
+    // `runAtFrameEnd`); outside it, at once.
     void jumpToScreen(const std::string& key, bool pause, bool restartFirst, bool switchFlag);
+    // Work that switches scenes (screen jumps, the end of the game) asked for during the frame's
+    // update, often from inside the physics step: the scene must not be replaced while it still
+    // steps, so the first request of the frame runs after the update and later ones of the same
+    // frame are dropped (a second character touching a jump must not jump twice). Outside the
+    // update the work runs at once. True when the work ran or was recorded.
+    bool runAtFrameEnd(std::function<void()> work);
+    bool isInFrame() const { return m_inFrame; }
     // Depth first (children before the node): pauses or resumes every animation object.
     static void setAnimationsPaused(cocos2d::CCNode* node, bool paused);
 
@@ -196,6 +206,7 @@ protected:
     void buildBackgroundLayers();
 
 private:
+    void updateFrame(float dt);
     void removeOverlay();
     void resumeFromPause();
     // The deletion rectangle of this step in game-field coordinates: corners 0..3, the edges
@@ -252,4 +263,7 @@ private:
     QXPContactListener* m_contactListener = nullptr;
     GLESDebugDraw* m_debugDraw = nullptr;
     bool m_capturing = false;
+    bool m_inFrame = false;
+    bool m_frameEndTaken = false;
+    std::function<void()> m_frameEndWork;
 };

@@ -7,6 +7,7 @@
 #include "world/QXWorldCharacters.h"
 #include "world/QXWorldDrawingKinds.h"
 #include "world/components/QXWorldUnitsAndComponents.h"
+#include "world/triggers/QXWorldTriggers.h"
 
 // In the asset object's factory file.
 void qxRegisterInstanceObjects();
@@ -31,6 +32,7 @@ void qxRegisterWorldObjects()
     qxRegisterWorldDrawingKinds();
     qxRegisterWorldCharacters();
     qxRegisterWorldUnitsAndComponents();
+    qxRegisterWorldTriggers();
     QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
     QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
     QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);
