@@ -52,6 +52,14 @@ QXPObjectCharacterSelector::QXPObjectCharacterSelector(QXModelObjectCharacterSel
     init();
 }
 
+QXPObjectCharacterSelector::~QXPObjectCharacterSelector()
+{
+    if (m_awaitsPurchase)
+        QXPurchaseService::sharedInstance()->setDelegate(nullptr, nullptr);
+    if (m_awaitsReward)
+        QXAdController::sharedInstance()->setRewardCallback(nullptr, nullptr);
+}
+
 QXPObjectCharacterSelector* QXPObjectCharacterSelector::create(QXModelObjectCharacterSelector* model)
 {
     if (!model)
@@ -412,11 +420,13 @@ void QXPObjectCharacterSelector::unlockCharacter(int index)
         // An empty identifier names no product: nothing is bought.
         if (!character->storeIdentifier().empty()) {
             QXPurchaseService* purchases = QXPurchaseService::sharedInstance();
+            m_awaitsPurchase = true;
             purchases->setDelegate(this, qx_purchase_selector(QXPObjectCharacterSelector::purchaseDidComplete));
             purchases->purchase(character->storeIdentifier());
         }
     } else if (method == "kRewardedVideos") {
         QXAdController* ads = QXAdController::sharedInstance();
+        m_awaitsReward = true;
         ads->setRewardCallback(this, qx_reward_selector(QXPObjectCharacterSelector::rewardedVideoDidComplete));
         ads->showRewardedVideo();
     } else if (method == "kWebLink") {

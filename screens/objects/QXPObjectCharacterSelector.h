@@ -34,6 +34,8 @@ public:
     static constexpr int kWebLinkFrames = 10;
 
     static QXPObjectCharacterSelector* create(QXModelObjectCharacterSelector* model);
+    // Leaves the purchase and reward callbacks it set, so no late completion reaches it.
+    ~QXPObjectCharacterSelector() override;
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
@@ -103,4 +105,6 @@ private:
     float m_velocity = 0.0f;
     float m_time = 0.0f;
     int m_state = 0;
+    bool m_awaitsPurchase = false;
+    bool m_awaitsReward = false;
 };
