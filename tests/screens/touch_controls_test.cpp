@@ -6,6 +6,7 @@
 #include "model/QXModelGeneralSettings.h"
 #include "model/catalog/QXModelObjectUi.h"
 #include "runtime/QXPInputController.h"
+#include "screens/objects/QXPControlObjects.h"
 #include "screens/objects/QXPObjectAccelerometer.h"
 #include "screens/objects/QXPObjectManipulator.h"
 #include "screens/objects/QXPObjectSwipeControl.h"
@@ -268,6 +269,38 @@ TEST_F(TiltTest, UiScreensForgetTheModelAndTheControlLeavesWithoutMakingADirecto
     QXPObjectAccelerometer::destroyShared();
     EXPECT_EQ(CCDirector::existingDirector(), nullptr);
     EXPECT_EQ(QXPObjectAccelerometer::existingInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace qxscreens
+
+namespace qxscreens {
+namespace {
+
+TEST_F(TouchControlsTest, ControlsBuiltByAScreenLeaveTheDispatcherWithIt)
+{
+    registerControlObjects();
+    QXModelScreen* menu = uiScreen("Menu");
+    auto* stickModel = make<QXModelObjectManipulator>("QXModelObjectManipulator");
+    auto* swipeModel = make<QXModelObjectSwipeControl>("QXModelObjectSwipeControl");
+    menu->addChild(stickModel);
+    menu->addChild(swipeModel);
+    QXNode* menuNode = node("QXNodeUI", menu);
+    QXNode* other = node("QXNodeUI", uiScreen("Other"));
+    startGraph(menuNode);
+    link(menuNode, "Other", other);
+    flow()->pushUi("Load", false);
+    runCurrent();
+    CCTouchDelegate* stick = dynamic_cast<CCTouchDelegate*>(running()->objectForModel(stickModel));
+    CCTouchDelegate* area = dynamic_cast<CCTouchDelegate*>(running()->objectForModel(swipeModel));
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(director()->getTouchDispatcher()->hasDelegate(stick));
+    flow()->pushUi("Other", false);
+    runCurrent();
+    frame();
+    EXPECT_FALSE(director()->getTouchDispatcher()->hasDelegate(stick));
+    EXPECT_FALSE(director()->getTouchDispatcher()->hasDelegate(area));
 }
 
 }  // namespace
