@@ -30,8 +30,11 @@ protected:
     }
     void TearDown() override
     {
-        for (CCNode* node : m_keep)
+        // Off stage nothing stops their fades: cleanup does, as removal from a screen would.
+        for (CCNode* node : m_keep) {
+            node->cleanup();
             node->release();
+        }
         ControlsTest::TearDown();
     }
     std::vector<CCNode*> m_keep;
@@ -157,6 +160,7 @@ TEST_F(DisplayObjectsTest, ImageFadesOnceAndAResetKeepsTheFade)
     image->resetTimer();
     EXPECT_EQ(child->getOpacity(), 10);  // a faded image is not made opaque again
     EXPECT_FLOAT_EQ(model->currentTime(), 0.0f);
+    image->cleanup();
     image->release();
 }
 
