@@ -1,6 +1,8 @@
 #include "app/QXPDeviceBridge.h"
 
+#include "base/CCScheduler.h"
 #include "base/DebugLog.h"
+#include "director/CCDirector.h"
 #include "host/input/QXKeyCodeTable.h"
 #include "input/CCOISBridge.h"
 #include "model/QXModelGeneralSettings.h"
@@ -22,7 +24,7 @@ EventHandler::EventHandler(QXPInputRoutes routes) : m_routes(std::move(routes))
 {
 }
 
-QXPInputScreen* EventHandler::topMostScreen() const
+CCNode* EventHandler::topMostScreen() const
 {
     return m_routes.topMostScreen ? m_routes.topMostScreen() : nullptr;
 }
@@ -76,6 +78,21 @@ bool EventHandler::axisMoved(const OIS::JoyStickEvent& event, int axis)
         controller->gamepadAxisMoved(value, axis);
     }
     return true;
+}
+
+CaptureObject* CaptureObject::schedule()
+{
+    CaptureObject* capture = new CaptureObject();
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(capture, 0, false);
+    return capture;
+}
+
+void CaptureObject::unscheduleAndRelease(CaptureObject* capture)
+{
+    if (capture) {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(capture);
+        capture->release();
+    }
 }
 
 void CaptureObject::update(float)

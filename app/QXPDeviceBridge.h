@@ -4,12 +4,14 @@
 #include "base/CCObject.h"
 
 class QXPInputController;
-class QXPInputScreen;
+namespace cocos2d {
+class CCNode;
+}
 
 // Where the device events go, filled by the process entry from the screens and the world.
 struct QXPInputRoutes {
     // The top-most screen, whose key-bound buttons take keys first; null for none.
-    std::function<QXPInputScreen*()> topMostScreen;
+    std::function<cocos2d::CCNode*()> topMostScreen;
     // The input controller of the running gameplay scene; null while only UI screens run.
     std::function<QXPInputController*()> sceneController;
 };
@@ -31,15 +33,22 @@ public:
     bool axisMoved(const OIS::JoyStickEvent& event, int axis) override;
 
 private:
-    QXPInputScreen* topMostScreen() const;
+    cocos2d::CCNode* topMostScreen() const;
     QXPInputController* sceneController() const;
 
     QXPInputRoutes m_routes;
 };
 
 // Polls the devices once per frame on the engine's scheduler; every key and gamepad callback
-// runs inside its update. Whoever schedules it unschedules it before releasing it.
+// runs inside its update.
 class CaptureObject : public cocos2d::CCObject {
 public:
+    // A new capture object scheduled every frame on the director's scheduler (priority 0); the
+    // caller holds its one reference.
+    static CaptureObject* schedule();
+    // Unschedules it, then releases the caller's reference: the scheduler never keeps a
+    // reference to an object that is gone.
+    static void unscheduleAndRelease(CaptureObject* capture);
+
     void update(float dt) override;
 };

@@ -5,7 +5,6 @@
 #include "app/QXPAppDelegate.h"
 #include "app/QXPDeviceBridge.h"
 #include "app/QXPWindowMode.h"
-#include "base/CCScheduler.h"
 #include "base/DebugLog.h"
 #include "director/CCDirector.h"
 #include "host/store/QXPSettingsController.h"
@@ -15,8 +14,9 @@
 #include "model/QXModelGeneralSettings.h"
 #include "platform/CCEGLView.h"
 #include "runtime/QXPInputController.h"
-#include "runtime/QXPInputScreen.h"
 #include "runtime/QXPKeypadForwarder.h"
+#include "screens/QXPScreen.h"
+#include "screens/QXPScreenFlow.h"
 
 USING_NS_CC;
 
@@ -24,14 +24,17 @@ namespace {
 
 const char kGeneralSettingsFile[] = "data/QXModelGeneralSettings.0.attributes.xml";
 
-// Where keys and gamepad events go: the top-most screen for key-bound buttons and the running
-// gameplay scene's controller for the gamepad. The screens and the world are wired in here;
-// until they exist, keys reach the ten key bindings and the gamepad reaches no scene.
+// Where keys and gamepad events go: the top-most screen's key-bound buttons, and the running
+// gameplay scene's controller for the gamepad. A running scene made its controller last, so
+// that controller is the shared one while the scene runs.
 QXPInputRoutes inputRoutes()
 {
     QXPInputRoutes routes;
-    routes.topMostScreen = []() -> QXPInputScreen* { return nullptr; };
-    routes.sceneController = []() -> QXPInputController* { return nullptr; };
+    routes.topMostScreen = []() -> CCNode* { return QXPScreen::topMostScreen(); };
+    routes.sceneController = []() -> QXPInputController* {
+        return QXPScreenFlow::sharedScreenFlow()->currentScreenScene() ? QXPInputController::currentInputController()
+                                                                      : nullptr;
+    };
     return routes;
 }
 
@@ -80,16 +83,14 @@ int main()
     CCOISBridge::sharedBridge()->start(view, listeners);
     QXPKeypadForwarder::install();
 
-    CaptureObject* capture = new CaptureObject();
-    director->getScheduler()->scheduleUpdateForTarget(capture, 0, false);
+    CaptureObject* capture = CaptureObject::schedule();
     debugLog("[QXPlayer] window open: \"%s\"", settings->applicationName().c_str());
 
     // Returns with the last scene released and the autorelease pool drained, so no screen
     // outlives the models cleaned below.
     const int result = app.run();
 
-    director->getScheduler()->unscheduleUpdateForTarget(capture);
-    capture->release();
+    CaptureObject::unscheduleAndRelease(capture);
     CCOISBridge::purgeSharedBridge();
     view->setWndProc(nullptr);
     QXPInputController::purgeSharedInstance();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "model/flow/QXModelComponent.h"
+#include "runtime/QXPInputController.h"
 
 namespace {
 
@@ -48,4 +49,39 @@ QXComponent* QXComponent::createWithModel(QXModel* model)
         component->initWithModel(componentModel);
     }
     return component;
+}
+
+QXComponent::~QXComponent()
+{
+    unsubscribeActions();
+}
+
+void QXComponent::subscribeAction(int action, QXPActionSubscriber* subscriber, int filterId)
+{
+    if (!subscriber) {
+        return;
+    }
+    if (!m_inputController) {
+        m_inputController = QXPInputController::sharedInputController();
+        m_inputController->retain();
+    }
+    m_subscriber = subscriber;
+    ++m_subscriptions;
+    m_inputController->subscribeAction(action, subscriber, filterId);
+}
+
+void QXComponent::unsubscribeActions()
+{
+    QXPInputController* controller = m_inputController;
+    m_inputController = nullptr;
+    if (!controller) {
+        return;
+    }
+    // Each call takes one entry out of every action's list; as many calls as subscriptions
+    // leave none behind.
+    for (; m_subscriptions > 0; --m_subscriptions) {
+        controller->unsubscribeComponent(m_subscriber);
+    }
+    m_subscriber = nullptr;
+    controller->release();
 }

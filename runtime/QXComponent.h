@@ -4,6 +4,8 @@
 
 class QXModel;
 class QXModelComponent;
+class QXPActionSubscriber;
+class QXPInputController;
 class QXPObject;
 
 // A behaviour attached to one runtime object (its owner), set up from one component model.
@@ -16,7 +18,8 @@ class QXPObject;
 class QXComponent : public cocos2d::CCObject {
 public:
     QXComponent() = default;
-    ~QXComponent() override = default;
+    // Unsubscribes from the controller it subscribed to (never reaching for the shared one).
+    ~QXComponent() override;
 
     void update(float dt) override { (void)dt; }
     virtual void initWithModel(QXModelComponent* model) { (void)model; }
@@ -46,6 +49,19 @@ public:
     static QXComponent* createWithModel(QXModel* model);
 
 protected:
+    // Subscribes `subscriber` (this component's subscriber side) to the action with the
+    // shared input controller, which the component holds from then on; every later call goes
+    // to that same controller. Pass the same subscriber each time.
+    void subscribeAction(int action, QXPActionSubscriber* subscriber, int filterId = 0);
+    // Takes the subscriber out of the held controller's lists and lets the controller go.
+    void unsubscribeActions();
+    QXPInputController* inputController() const { return m_inputController; }
+
     bool m_active = false;
     QXPObject* m_owner = nullptr;
+
+private:
+    QXPInputController* m_inputController = nullptr;
+    QXPActionSubscriber* m_subscriber = nullptr;
+    int m_subscriptions = 0;
 };

@@ -1,7 +1,5 @@
 #include "runtime/QXPAnimationObject.h"
 
-#include <cstring>
-
 #include "model/catalog/QXModelObjectButton.h"
 #include "model/flow/QXModelObject.h"
 #include "model/resources/QXModelAnimation.h"

@@ -7,6 +7,7 @@
 
 namespace cocos2d {
 class CCMenuItem;
+class CCNode;
 }
 class QXModelComponentHealth;
 class QXModelGeneralSettings;
@@ -14,7 +15,6 @@ class QXModelLinker;
 class QXPActionSpawner;
 class QXPActionSubscriber;
 class QXPControllableCharacter;
-class QXPInputScreen;
 
 // Game actions: every player input ends as one of these small numbers.
 enum QXPGameAction {
@@ -145,13 +145,13 @@ public:
     static void unregisterKeyButton(int key, cocos2d::CCMenuItem* button);
     // Selects (press) or unselects and activates (release) the buttons of the key whose
     // enclosing screen is `screen`; true when one matched.
-    static bool pressKeyButtons(int key, QXPInputScreen* screen);
-    static bool releaseKeyButtons(int key, QXPInputScreen* screen);
+    static bool pressKeyButtons(int key, cocos2d::CCNode* screen);
+    static bool releaseKeyButtons(int key, cocos2d::CCNode* screen);
     // The action of the first of the ten key bindings equal to `key`, 0 for none.
     static int actionForKey(const QXModelGeneralSettings* settings, int key);
     // A keyboard key: the top-most screen's buttons bound to it, else the key bindings.
-    void keyPressed(int key, QXPInputScreen* topMostScreen, const QXModelGeneralSettings* settings);
-    void keyReleased(int key, QXPInputScreen* topMostScreen, const QXModelGeneralSettings* settings);
+    void keyPressed(int key, cocos2d::CCNode* topMostScreen, const QXModelGeneralSettings* settings);
+    void keyReleased(int key, cocos2d::CCNode* topMostScreen, const QXModelGeneralSettings* settings);
 
     // Gamepad, already in the listener's numbering.
     void gamepadButtonPressed(int button);

@@ -16,11 +16,11 @@ QXPInputScreen* QXPInputScreen::runningScreen()
     return g_runningScreen ? g_runningScreen() : nullptr;
 }
 
-QXPInputScreen* QXPInputScreen::enclosingScreen(cocos2d::CCNode* node)
+cocos2d::CCNode* QXPInputScreen::enclosingScreen(cocos2d::CCNode* node)
 {
     for (cocos2d::CCNode* up = node ? node->getParent() : nullptr; up; up = up->getParent()) {
-        if (auto* screen = dynamic_cast<QXPInputScreen*>(up)) {
-            return screen;
+        if (dynamic_cast<QXPInputScreen*>(up)) {
+            return up;
         }
     }
     return nullptr;

@@ -23,6 +23,6 @@ public:
     static void setRunningScreenSource(RunningScreenSource source);
     static QXPInputScreen* runningScreen();
 
-    // The nearest ancestor of `node` that is a screen, or null.
-    static QXPInputScreen* enclosingScreen(cocos2d::CCNode* node);
+    // The screen a node sits on: its nearest ancestor that is a screen, or null.
+    static cocos2d::CCNode* enclosingScreen(cocos2d::CCNode* node);
 };

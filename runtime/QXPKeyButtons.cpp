@@ -44,7 +44,7 @@ bool isRegistered(int key, CCMenuItem* button)
 // Walks a retained copy: activating one button may navigate and destroy others, which then
 // leave the registry and are skipped.
 template <class Effect>
-bool forScreenButtons(int key, QXPInputScreen* screen, Effect effect)
+bool forScreenButtons(int key, cocos2d::CCNode* screen, Effect effect)
 {
     auto it = keyButtons().find(key);
     if (it == keyButtons().end() || it->second.empty()) {
@@ -88,12 +88,12 @@ void QXPInputController::unregisterKeyButton(int key, CCMenuItem* button)
     }
 }
 
-bool QXPInputController::pressKeyButtons(int key, QXPInputScreen* screen)
+bool QXPInputController::pressKeyButtons(int key, cocos2d::CCNode* screen)
 {
     return forScreenButtons(key, screen, [](CCMenuItem* button) { button->selected(); });
 }
 
-bool QXPInputController::releaseKeyButtons(int key, QXPInputScreen* screen)
+bool QXPInputController::releaseKeyButtons(int key, cocos2d::CCNode* screen)
 {
     return forScreenButtons(key, screen, [](CCMenuItem* button) {
         button->unselected();
@@ -114,7 +114,7 @@ int QXPInputController::actionForKey(const QXModelGeneralSettings* settings, int
     return 0;
 }
 
-void QXPInputController::keyPressed(int key, QXPInputScreen* topMostScreen, const QXModelGeneralSettings* settings)
+void QXPInputController::keyPressed(int key, cocos2d::CCNode* topMostScreen, const QXModelGeneralSettings* settings)
 {
     // A button may open a scene whose controller takes the slot: stay alive until done.
     retain();
@@ -126,7 +126,7 @@ void QXPInputController::keyPressed(int key, QXPInputScreen* topMostScreen, cons
     release();
 }
 
-void QXPInputController::keyReleased(int key, QXPInputScreen* topMostScreen, const QXModelGeneralSettings* settings)
+void QXPInputController::keyReleased(int key, cocos2d::CCNode* topMostScreen, const QXModelGeneralSettings* settings)
 {
     // A button may open a scene whose controller takes the slot: stay alive until done.
     retain();

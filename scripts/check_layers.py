@@ -38,12 +38,6 @@ BACKEND_FOLDERS = [
     "engine/audio/mixer/",
 ]
 
-# Files whose device includes are on their way into a backend folder; each line goes with its
-# move.
-MOVING_TO_BACKEND = [
-    "engine/input/CCOISBridge.cpp",  # SDL key names and scancodes move to platform/sdl/
-]
-
 DEVICE_HEADER = re.compile(r"^(SDL2?/|SDL[_.]|GL/|GLES\d*/|OpenGL/|EGL/|glew\.h$|glxew\.h$)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
@@ -78,7 +72,7 @@ def included_layer(root, rel, path):
 def check_file(root, rel, faults):
     layer = layer_of_file(rel)
     rank = LAYERS.index(layer)
-    backend = any(rel.startswith(folder) for folder in BACKEND_FOLDERS) or rel in MOVING_TO_BACKEND
+    backend = any(rel.startswith(folder) for folder in BACKEND_FOLDERS)
     with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             match = INCLUDE.match(line)

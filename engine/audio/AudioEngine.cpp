@@ -204,7 +204,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
         Cached entry;
         entry.data = device->loadEffect(key, &entry.seconds);
         if (!entry.data) {
-            debugLog("[AudioEngine] cannot decode sound file: %s", filePath.c_str());
+            debugLog("[AudioEngine] cannot decode sound file: %s (%s)", filePath.c_str(),
+                     device->lastError().c_str());
             return INVALID_AUDIO_ID;
         }
         cached = s.cache.emplace(key, entry).first;
@@ -224,7 +225,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     play.loop = loop;
     play.start = now();
     if (!device->play(channel, cached->second.data, loop, play.volume)) {
-        debugLog("[AudioEngine] cannot play sound file: %s", filePath.c_str());
+        debugLog("[AudioEngine] cannot play sound file: %s (%s)", filePath.c_str(),
+                 device->lastError().c_str());
         return INVALID_AUDIO_ID;
     }
     const int id = s.nextId++;

@@ -41,6 +41,9 @@ public:
     virtual void resumeMusic() = 0;
     // A play was started and has neither ended nor been halted (pausing does not count).
     virtual bool isMusicPlaying() const = 0;
+
+    // Why the last load or play failed, for the log; empty when unknown.
+    virtual std::string lastError() const { return std::string(); }
 };
 
 // Any thread: the play on `channel` ended by itself. Only queues a note for the main thread.

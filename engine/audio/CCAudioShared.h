@@ -11,6 +11,7 @@ NS_CC_BEGIN
 struct CCAudioMusicSlot {
     void* music = nullptr;
     std::string key; // its full path
+    bool loop = false; // as last played
 };
 
 // Opens the shared device on first use; null when there is no sound.

@@ -37,7 +37,8 @@ void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath)
     }
     void* music = device->loadMusic(key);
     if (!music) {
-        debugLog("[SimpleAudioEngine] cannot decode music file: %s", filePath);
+        debugLog("[SimpleAudioEngine] cannot decode music file: %s (%s)", filePath,
+                 device->lastError().c_str());
         return;
     }
     ccAudioFreeMusic();
@@ -56,10 +57,16 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop)
     const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(filePath);
     preloadBackgroundMusic(filePath);
     if (!slot.music || slot.key != key) {
+        // The music asked for cannot start; the one before it is stopped already.
+        ccAudioFreeMusic();
         return;
     }
+    slot.loop = loop;
     if (!device->playMusic(slot.music, loop)) {
-        debugLog("[SimpleAudioEngine] cannot play music file: %s", filePath);
+        debugLog("[SimpleAudioEngine] cannot play music file: %s (%s)", filePath,
+                 device->lastError().c_str());
+        // Nothing will play it: the next play loads it afresh.
+        ccAudioFreeMusic();
     }
 }
 
@@ -92,10 +99,13 @@ void SimpleAudioEngine::resumeBackgroundMusic()
 void SimpleAudioEngine::rewindBackgroundMusic()
 {
     CCAudioDevice* device = ccAudioUsableDevice();
-    void* music = ccAudioMusic().music;
-    if (device && music && device->isMusicPlaying()) {
+    CCAudioMusicSlot& slot = ccAudioMusic();
+    if (device && slot.music && device->isMusicPlaying()) {
         device->haltMusic();
-        device->playMusic(music, false);
+        if (!device->playMusic(slot.music, slot.loop)) {
+            debugLog("[SimpleAudioEngine] cannot restart the music (%s)", device->lastError().c_str());
+            ccAudioFreeMusic();
+        }
     }
 }
 

@@ -113,6 +113,8 @@ b2Fixture* QXPhysicsWorld::createFixture(b2Body* body, const b2FixtureDef& def)
     if (!body) {
         return nullptr;
     }
+    CC_ASSERT_OR_RETURN(body->GetWorld() == m_world.get(),
+                        "[Box2D] fixture creation refused: the body is not in this world", nullptr);
     if (isBusy()) {
         debugLog("[Box2D] fixture creation refused: the world is stepping");
         return nullptr;
@@ -139,6 +141,8 @@ void QXPhysicsWorld::destroyFixture(b2Body* body, b2Fixture* fixture)
     if (!body || !fixture) {
         return;
     }
+    CC_ASSERT_OR_RETURN(body->GetWorld() == m_world.get(),
+                        "[Box2D] fixture destruction refused: the body is not in this world");
     if (deferred([this, body, fixture]() { destroyFixture(body, fixture); }, body, fixture)) {
         return;
     }
@@ -170,6 +174,8 @@ void QXPhysicsWorld::destroyJoint(b2Joint* joint)
     if (!joint) {
         return;
     }
+    CC_ASSERT_OR_RETURN(joint->GetBodyA()->GetWorld() == m_world.get(),
+                        "[Box2D] joint destruction refused: the joint is not in this world");
     if (deferred([this, joint]() { destroyJoint(joint); }, joint)) {
         return;
     }
@@ -183,6 +189,8 @@ void QXPhysicsWorld::setTransform(b2Body* body, const b2Vec2& position, float an
     if (!body) {
         return;
     }
+    CC_ASSERT_OR_RETURN(body->GetWorld() == m_world.get(),
+                        "[Box2D] transform refused: the body is not in this world");
     if (!qxIsUsableCoordinate(position) || !qxIsFinite(angle)) {
         debugLog("[Box2D] transform refused: not finite or out of range (%g, %g, %g)",
                  static_cast<double>(position.x), static_cast<double>(position.y),
@@ -200,6 +208,8 @@ void QXPhysicsWorld::setType(b2Body* body, b2BodyType type)
     if (!body) {
         return;
     }
+    CC_ASSERT_OR_RETURN(body->GetWorld() == m_world.get(),
+                        "[Box2D] type change refused: the body is not in this world");
     if (deferred([body, type]() { body->SetType(type); }, body)) {
         return;
     }
@@ -211,6 +221,8 @@ void QXPhysicsWorld::setEnabled(b2Body* body, bool enabled)
     if (!body) {
         return;
     }
+    CC_ASSERT_OR_RETURN(body->GetWorld() == m_world.get(),
+                        "[Box2D] enabling refused: the body is not in this world");
     if (deferred([body, enabled]() { body->SetEnabled(enabled); }, body)) {
         return;
     }

@@ -10,6 +10,8 @@
 #include <box2d/box2d.h>
 #include "physics/QXPostStepQueue.h"
 
+// Bodies, fixtures and joints handed to a world must be its own: another world's are internal
+// misuse (CC_ASSERT_OR_RETURN), refused with a log line where assertions are off.
 class QXPhysicsWorld {
 public:
     explicit QXPhysicsWorld(const b2Vec2& gravity);

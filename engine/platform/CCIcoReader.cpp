@@ -129,7 +129,9 @@ bool ccDecodeIco(const unsigned char* data, size_t size, int wanted, std::vector
         const unsigned char* entry = data + 6 + i * 16;
         const int w = entry[0] ? entry[0] : 256;
         const int distance = std::abs(w - wanted);
-        if (best < 0 || distance < bestDistance) {
+        // On a tie the larger entry wins: scaling down looks better than scaling up.
+        const int bestWidth = best < 0 ? 0 : (data[6 + best * 16] ? data[6 + best * 16] : 256);
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && w > bestWidth)) {
             best = i;
             bestDistance = distance;
         }

@@ -175,7 +175,7 @@ TEST_F(AppTest, KeysTravelTheTableToButtonsOrBindings)
     }
     TopScreen* top = new TopScreen();
     top->init();
-    EventHandler handler(QXPInputRoutes{[top]() -> QXPInputScreen* { return top; }, {}});
+    EventHandler handler(QXPInputRoutes{[top]() -> CCNode* { return top; }, {}});
 
     const OIS::KeyEvent w(nullptr, OIS::KC_W, 'w');
     handler.keyPressed(w);
@@ -230,6 +230,23 @@ TEST_F(AppTest, GamepadReachesOnlyTheRunningScenesController)
     handler.axisMoved(event, 7); // no such axis on this pad
     EXPECT_NE(std::find(log.begin(), log.end(), "Axis Moved : 0 - 7"), log.end());
     QXPInputController::purgeSharedInstance();
+}
+
+TEST_F(AppTest, CaptureObjectLeavesTheSchedulerBeforeItGoes)
+{
+    CCDirector::sharedDirector()->setOpenGLView(CCEGLView::createHeadless(800, 600));
+    CaptureObject* capture = CaptureObject::schedule();
+    CCDirector::sharedDirector()->runWithScene(CCScene::create());
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60.0f);
+    const unsigned int scheduled = capture->retainCount();
+    EXPECT_GT(scheduled, 1u) << "the scheduler holds it while it runs";
+    capture->retain();
+    CaptureObject::unscheduleAndRelease(capture);
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60.0f);
+    EXPECT_EQ(capture->retainCount(), 1u) << "only the test's reference is left";
+    capture->release();
+    // The scheduler goes with the director and must not release it again.
+    ccResetEngine();
 }
 
 } // namespace

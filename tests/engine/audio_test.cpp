@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +11,13 @@
 #include <vector>
 #include "audio/AudioEngine.h"
 #include "audio/CCAudioDevice.h"
+#include "audio/CCSoundFormat.h"
 #include "audio/silent/CCSilentAudioDevice.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CCClock.h"
 #include "base/CCFileUtils.h"
 #include "base/DebugLog.h"
+#include "ToolFixtures.h"
 
 USING_NS_CC;
 using cocos2d::experimental::AudioEngine;
@@ -21,7 +25,7 @@ using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 
-// A mono 16-bit PCM WAV of `seconds` of silence.
+// A mono 16-bit PCM WAV of `seconds` of a quiet tone.
 std::vector<unsigned char> silentWav(double seconds, int rate = 8000)
 {
     const uint32_t dataBytes = static_cast<uint32_t>(seconds * rate) * 2;
@@ -47,7 +51,10 @@ std::vector<unsigned char> silentWav(double seconds, int rate = 8000)
     put16(16);
     tag("data");
     put32(dataBytes);
-    out.resize(out.size() + dataBytes, 0);
+    // A quiet square wave: encoders given pure silence may write next to nothing.
+    for (uint32_t i = 0; i < dataBytes / 2; ++i) {
+        put16(static_cast<uint16_t>((i / 20) % 2 ? 800 : -800));
+    }
     return out;
 }
 
@@ -80,12 +87,28 @@ protected:
         std::system(command.c_str());
     }
 
-    void writeWav(const char* name, double seconds)
+    void writeWav(const char* name, double seconds, int rate = 8000)
     {
-        const std::vector<unsigned char> wav = silentWav(seconds);
+        const std::vector<unsigned char> wav = silentWav(seconds, rate);
         std::FILE* f = std::fopen((root + "/" + name).c_str(), "wb");
         std::fwrite(wav.data(), 1, wav.size(), f);
         std::fclose(f);
+    }
+
+    bool logged(const std::string& line) const
+    {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+
+    // A short tone as WAV, and oggenc's and lame's encodings of it, each also under another
+    // format's extension.
+    bool makeToolSounds()
+    {
+        writeWav("tone.wav", 0.4, 22050);
+        const std::string in = "cd '" + root + "' && ";
+        return std::system((in + "oggenc -Q -o tone.ogg tone.wav && lame --quiet tone.wav tone.mp3"
+                                 " && cp tone.ogg ogg_named.mp3 && cp tone.wav wav_named.mp3"
+                                 " && cp tone.mp3 mp3_named.ogg").c_str()) == 0;
     }
 
     // One tick's worth of time, then the tick's audio step.
@@ -160,16 +183,78 @@ TEST_F(AudioFixture, FinishCallbackFiresOnceAtTheNaturalEnd)
     EXPECT_EQ(calls.size(), 1u);
 }
 
-TEST_F(AudioFixture, UndecodableFilesLastOneSecondOnTheTestDriver)
+// The test driver refuses what the mixer would not decode, so that refusals show in tests.
+TEST_F(AudioFixture, UndecodableFilesAreRefusedOnTheTestDriverToo)
 {
-    int callbacks = 0;
-    const int id = AudioEngine::play2d("noise.mp3");
-    ASSERT_GE(id, 0);
-    AudioEngine::setFinishCallback(id, [&callbacks](int, const std::string&) { ++callbacks; });
-    tick(0.9);
-    EXPECT_EQ(callbacks, 0);
-    tick(0.2);
-    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(AudioEngine::play2d("noise.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_TRUE(logged("[AudioEngine] cannot decode sound file: noise.mp3 (unrecognised audio format)"));
+    SimpleAudioEngine::getInstance()->playBackgroundMusic("noise.mp3", true);
+    EXPECT_FALSE(SimpleAudioEngine::getInstance()->willPlayBackgroundMusic());
+    EXPECT_TRUE(logged("[SimpleAudioEngine] cannot decode music file: noise.mp3 (unrecognised audio format)"));
+}
+
+// Files as oggenc and lame write them, under any extension; a WAV's length is its own, other
+// formats play for a second on the test driver.
+TEST_F(AudioFixture, ToolMadeSoundsAreTakenByContentOnEveryDevice)
+{
+    QX_NEED_TOOL("oggenc");
+    QX_NEED_TOOL("lame");
+    ASSERT_TRUE(makeToolSounds());
+    struct Case {
+        const char* file;
+        CCSoundFormat format;
+    };
+    const Case cases[] = {
+        {"tone.wav", CCSoundFormat::Wav},    {"tone.ogg", CCSoundFormat::Ogg},
+        {"tone.mp3", CCSoundFormat::Mp3},    {"ogg_named.mp3", CCSoundFormat::Ogg},
+        {"wav_named.mp3", CCSoundFormat::Wav}, {"mp3_named.ogg", CCSoundFormat::Mp3},
+        {"noise.mp3", CCSoundFormat::Unknown},
+    };
+    for (const Case& c : cases) {
+        unsigned long size = 0;
+        unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData((root + "/" + c.file).c_str(), "rb", &size);
+        ASSERT_NE(data, nullptr) << c.file;
+        EXPECT_EQ(ccSoundFormatOf(data, size), c.format) << c.file;
+        delete[] data;
+        const bool sound = c.format != CCSoundFormat::Unknown;
+        EXPECT_EQ(AudioEngine::play2d(c.file) >= 0, sound) << c.file;
+        SimpleAudioEngine::getInstance()->playBackgroundMusic(c.file, true);
+        EXPECT_EQ(SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying(), sound) << c.file;
+    }
+}
+
+TEST_F(AudioFixture, RewindKeepsTheLoop)
+{
+    SimpleAudioEngine* music = SimpleAudioEngine::getInstance();
+    music->playBackgroundMusic("short.wav", true);
+    clock.advance(0.3);
+    music->rewindBackgroundMusic();
+    EXPECT_TRUE(device->isMusicLooping());
+    clock.advance(5.0);
+    EXPECT_TRUE(music->isBackgroundMusicPlaying()) << "still looping";
+    music->playBackgroundMusic("long.wav", false);
+    music->rewindBackgroundMusic();
+    EXPECT_FALSE(device->isMusicLooping());
+}
+
+// A device whose plays fail, as a mixer out of channels or decoders would.
+class RefusingDevice : public CCSilentAudioDevice {
+public:
+    bool play(int, void*, bool, float) override { return false; }
+    bool playMusic(void*, bool) override { return false; }
+    std::string lastError() const override { return "mixer says no"; }
+};
+
+TEST_F(AudioFixture, FailedPlaysSayWhyAndMusicThatDidNotStartWillNotPlay)
+{
+    AudioEngine::setDevice(new RefusingDevice());
+    EXPECT_EQ(AudioEngine::play2d("short.wav"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_TRUE(logged("[AudioEngine] cannot play sound file: short.wav (mixer says no)"));
+    SimpleAudioEngine* music = SimpleAudioEngine::getInstance();
+    music->playBackgroundMusic("long.wav", true);
+    EXPECT_TRUE(logged("[SimpleAudioEngine] cannot play music file: long.wav (mixer says no)"));
+    EXPECT_FALSE(music->willPlayBackgroundMusic());
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
 }
 
 TEST_F(AudioFixture, StopAllHaltsWithoutCallbacksAndKeepsTheMusic)
@@ -316,4 +401,46 @@ TEST_F(AudioFixture, MixerDeviceReportsEndsOnTheMainThread)
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// SDL_AUDIODRIVER naming a driver that cannot open: the fallback to the dummy driver wins.
+TEST_F(AudioFixture, MixerFallsBackToTheDummyDriverOverTheEnvironment)
+{
+    setenv("SDL_AUDIODRIVER", "qx_no_such_driver", 1);
+    AudioEngine::setDevice(nullptr);
+    ccSetClock(nullptr);
+    const int id = AudioEngine::play2d("tiny.wav");
+    EXPECT_GE(id, 0);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("using the dummy driver") != std::string::npos;
+    }));
+    AudioEngine::end();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// Music went by the name's extension on the mixer: an OGG or WAV named .mp3 was refused.
+TEST_F(AudioFixture, MixerTakesMusicByContent)
+{
+    QX_NEED_TOOL("oggenc");
+    QX_NEED_TOOL("lame");
+    ASSERT_TRUE(makeToolSounds());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioEngine::setDevice(nullptr);
+    ccSetClock(nullptr);
+    SimpleAudioEngine* music = SimpleAudioEngine::getInstance();
+    for (const char* file : {"ogg_named.mp3", "wav_named.mp3", "mp3_named.ogg", "tone.ogg"}) {
+        log.clear();
+        music->playBackgroundMusic(file, true);
+        EXPECT_TRUE(music->willPlayBackgroundMusic()) << file;
+        EXPECT_TRUE(music->isBackgroundMusicPlaying()) << file;
+        EXPECT_TRUE(log.empty()) << file << ": " << (log.empty() ? "" : log[0]);
+        EXPECT_GE(AudioEngine::play2d(file), 0) << file;
+    }
+    music->playBackgroundMusic("noise.mp3", true);
+    EXPECT_FALSE(music->willPlayBackgroundMusic()) << "nothing will play, not even the music before";
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    music->stopBackgroundMusic(true);
+    AudioEngine::end();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 } // namespace
+

@@ -231,12 +231,25 @@ TEST_F(PhysicsWorld, TwoWorldsKeepTheirSpringsApart)
     EXPECT_NEAR(jointB->GetStiffness(), spring(bodyB, 2.0f), 1e-3f);
 
     // A joint of another world is not taken; a world going away leaves the other untouched.
+    // Another world's objects are misuse, shown here on the safe return after the assertion.
     log.clear();
-    ccSetAssertHandler([](const char*, const char*) {}); // misuse: shown on its safe return
+    int misuses = 0;
+    const b2Vec2 whereB = bodyB->GetPosition();
+    ccSetAssertHandler([&misuses](const char*, const char*) { ++misuses; });
     world.setMouseSpring(jointB, 50.0f, 1.0f);
+    world.setTransform(bodyB, b2Vec2(3.0f, 3.0f), 0.0f);
+    world.setType(bodyB, b2_staticBody);
+    world.createFixture(bodyB, def);
+    world.destroyJoint(jointB);
+    world.destroyBody(bodyB);
     ccSetAssertHandler(nullptr);
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(misuses, ccAssertionsEnabled() ? 6 : 0);
+    EXPECT_EQ(log.size(), 6u);
     EXPECT_NEAR(jointB->GetStiffness(), spring(bodyB, 2.0f), 1e-3f);
+    EXPECT_EQ(bodyB->GetPosition(), whereB);
+    EXPECT_EQ(bodyB->GetType(), b2_dynamicBody);
+    EXPECT_EQ(other->box2d().GetBodyCount(), 2);
+    EXPECT_EQ(other->box2d().GetJointCount(), 1);
     other.reset();
     world.step(kDt, 8, 3);
     EXPECT_NEAR(jointA->GetStiffness(), spring(bodyA, 10.0f), 1e-2f);

@@ -1,6 +1,7 @@
 #include "world/fx/QXPEffectObject.h"
 
 #include "model/flow/QXModelObjectAsset.h"
+#include "model/resources/QXModelSpriteContainer.h"
 
 using namespace cocos2d;
 
@@ -29,4 +30,15 @@ CCPoint QXPEffectObject::toGameField(const CCPoint& point)
         return point;
     }
     return field->convertToNodeSpace(parent->convertToWorldSpace(point));
+}
+
+CCTexture2D* qxEffectTexture(QXModelSpriteContainer* container)
+{
+    if (!container) {
+        return nullptr;
+    }
+    if (!container->textureFlag()) {
+        container->setTextureFlag(true);
+    }
+    return container->texture();
 }

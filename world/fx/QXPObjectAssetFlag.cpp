@@ -24,8 +24,7 @@ QXPObjectAssetFlag* QXPObjectAssetFlag::create(QXModelObjectAssetFlag* model)
 
 QXPObjectAssetFlag::QXPObjectAssetFlag(QXModelObjectAssetFlag* model) : QXPEffectObject(model), m_flag(model)
 {
-    QXModelSpriteContainer* container = m_flag->texture();
-    m_texture = container ? container->texture() : nullptr;
+    m_texture = qxEffectTexture(m_flag->texture());
     if (!m_texture) {
         m_texture = CCTextureCache::sharedTextureCache()->addImage("data/fx/flagMap.png");
     }

@@ -31,8 +31,7 @@ QXPObjectAssetTrail::QXPObjectAssetTrail(QXModelObjectAssetTrail* model) : QXPEf
         m_colorLocation = m_program->getUniformLocationForName("u_color");
     }
     m_phase = static_cast<float>(qxRand15()) / kQXRand15Max * 100.0f;
-    QXModelSpriteContainer* container = m_trail->texture();
-    m_texture = container ? container->texture() : nullptr;
+    m_texture = qxEffectTexture(m_trail->texture());
     if (!m_texture) {
         m_texture = CCTextureCache::sharedTextureCache()->addImage("data/fx/trailMap.png");
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include "audio/CCAudioDevice.h"
+#include "audio/CCSoundFormat.h"
 #include "base/DebugLog.h"
 
 NS_CC_BEGIN
@@ -45,8 +46,12 @@ public:
         }
         if (!openMixer()) {
             debugLog("[Audio] no sound output (%s); using the dummy driver", SDL_GetError());
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-            if (!openMixer()) {
+            // SDL_AUDIODRIVER outranks a hint of normal priority, and it named the driver that
+            // just failed.
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            const bool opened = openMixer();
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            if (!opened) {
                 debugLog("[Audio] cannot open the dummy driver: %s", SDL_GetError());
                 return false;
             }
@@ -127,9 +132,16 @@ public:
     void pauseAll() override { Mix_Pause(-1); }
     void resumeAll() override { Mix_Resume(-1); }
 
+    // By content: Mix_LoadMUS goes by the extension, which the data chooses freely. What has no
+    // known header goes to SDL_mixer's own detection (tracker modules have none).
     void* loadMusic(const std::string& path) override
     {
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        Mix_Music* music = nullptr;
+        const Mix_MusicType type = musicTypeOf(path);
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            music = type != MUS_NONE ? Mix_LoadMUSType_RW(file, type, SDL_TRUE)
+                                     : Mix_LoadMUS_RW(file, SDL_TRUE);
+        }
         if (!music) {
             debugLog("[Audio] %s: %s", path.c_str(), Mix_GetError());
         }
@@ -159,7 +171,37 @@ public:
     // Mix_PlayingMusic stays true while paused.
     bool isMusicPlaying() const override { return m_musicStarted && Mix_PlayingMusic() != 0; }
 
+    std::string lastError() const override { return Mix_GetError(); }
+
 private:
+    static Mix_MusicType musicTypeOf(const std::string& path)
+    {
+        unsigned char head[kCCSoundSniffBytes] = {};
+        size_t got = 0;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            got = SDL_RWread(file, head, 1, sizeof head);
+            SDL_RWclose(file);
+        }
+        switch (ccSoundFormatOf(head, got)) {
+        case CCSoundFormat::Wav:
+        case CCSoundFormat::Aiff:
+        case CCSoundFormat::Voc:
+            return MUS_WAV;
+        case CCSoundFormat::Ogg:
+            return MUS_OGG;
+        case CCSoundFormat::Opus:
+            return MUS_OPUS;
+        case CCSoundFormat::Flac:
+            return MUS_FLAC;
+        case CCSoundFormat::Mp3:
+            return MUS_MP3;
+        case CCSoundFormat::Midi:
+            return MUS_MID;
+        default:
+            return MUS_NONE;
+        }
+    }
+
     double m_bytesPerSecond = 0.0;
     bool m_open = false;
     bool m_musicStarted = false;

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include "audio/CCSoundFormat.h"
 #include "audio/silent/CCSilentAudioDevice.h"
 #include "base/CCClock.h"
 #include "base/CCFileUtils.h"
@@ -11,23 +13,11 @@ NS_CC_BEGIN
 namespace {
 
 const double kInfinite = std::numeric_limits<double>::infinity();
-const double kUnreadableSeconds = 1.0;
+const double kOtherFormatSeconds = 1.0;
 
 uint32_t le32(const unsigned char* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-double fileSeconds(const std::string& path)
-{
-    unsigned long size = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-    if (!data) {
-        return kUnreadableSeconds;
-    }
-    const double seconds = ccWavSeconds(data, size);
-    delete[] data;
-    return seconds > 0.0 ? seconds : kUnreadableSeconds;
 }
 
 } // namespace
@@ -78,9 +68,30 @@ void CCSilentAudioDevice::close()
     m_musicPath.clear();
 }
 
+CCSilentAudioDevice::Sound* CCSilentAudioDevice::load(const std::string& path)
+{
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(
+        CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size));
+    if (!data) {
+        m_lastError = "cannot read the file";
+        return nullptr;
+    }
+    if (ccSoundFormatOf(data.get(), size) == CCSoundFormat::Unknown) {
+        m_lastError = "unrecognised audio format";
+        return nullptr;
+    }
+    const double seconds = ccWavSeconds(data.get(), size);
+    m_lastError.clear();
+    return new Sound{path, seconds > 0.0 ? seconds : kOtherFormatSeconds};
+}
+
 void* CCSilentAudioDevice::loadEffect(const std::string& path, double* seconds)
 {
-    Sound* sound = new Sound{path, fileSeconds(path)};
+    Sound* sound = load(path);
+    if (!sound) {
+        return nullptr;
+    }
     m_effects.push_back(sound);
     if (seconds) {
         *seconds = sound->seconds;
@@ -189,7 +200,10 @@ bool CCSilentAudioDevice::finishNow(int channel)
 
 void* CCSilentAudioDevice::loadMusic(const std::string& path)
 {
-    Sound* sound = new Sound{path, fileSeconds(path)};
+    Sound* sound = load(path);
+    if (!sound) {
+        return nullptr;
+    }
     m_music.push_back(sound);
     return sound;
 }

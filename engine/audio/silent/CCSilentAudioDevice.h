@@ -6,8 +6,9 @@
 
 NS_CC_BEGIN
 
-// The device of tests: no sound, no SDL. A play lasts its file's length on the engine clock
-// (WAV headers are read; other files count as 1 s) and can be ended at once.
+// The device of tests: no sound, no SDL. Like the mixer it refuses a file whose first bytes are
+// no sound format it decodes (ccSoundFormatOf). A play lasts its file's length on the engine
+// clock (WAV headers are read; other formats count as 1 s) and can be ended at once.
 class CCSilentAudioDevice : public CCAudioDevice {
 public:
     struct Play {
@@ -38,6 +39,7 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     bool isMusicPlaying() const override;
+    std::string lastError() const override { return m_lastError; }
 
     // Ends the channel's play now, as if it had reached its end.
     bool finishNow(int channel);
@@ -56,7 +58,10 @@ private:
         double seconds;
     };
     double now() const;
+    // Null, with `m_lastError` set, for a missing file or one of no known format.
+    Sound* load(const std::string& path);
 
+    std::string m_lastError;
     std::vector<Sound*> m_effects;
     std::vector<Sound*> m_music;
     std::map<int, Play> m_plays;

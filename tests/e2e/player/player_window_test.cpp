@@ -258,6 +258,14 @@ TEST_F(PlayerWindowTest, WindowedModeIsACentredWindowOfSixtyPercent)
         })) << "client at (" << client.x << ", " << client.y << ") with frame " << frame.first << ", " << frame.second;
         EXPECT_EQ(client.width, 1152);
         EXPECT_EQ(client.height, 648);
+
+        // A key reaches the player's listener through OIS (or the window's key events while OIS
+        // has no keyboard) in OIS key codes: W is 17.
+        ASSERT_EQ(std::system(("timeout 5 xdotool windowfocus --sync " + id).c_str()), 0);
+        EXPECT_TRUE(waitFor([this] {
+            std::system("xdotool key --delay 40 w");
+            return waitFor([this] { return player.logged(" KeyPressed {17, ") && player.logged("KeyReleased {"); }, 0.5);
+        }, 10.0)) << readFile(player.err);
     });
 }
 
