@@ -429,3 +429,33 @@ TEST_F(ButtonsTest, StorePurchaseCreditsOnlyItsOwnProductAndNeverAMissingPowerup
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonsTest, VisibilityThresholdsFollowTheScenesDistance)
+{
+    startScene();
+    QXPScoreRecord* record = scoreRecordForKey(flow()->sceneKey());
+    record->distance.best = 1000;
+    auto* powerupModel = powerupButton(coinPowerup(0));
+    setFloat(powerupModel, "Visibility Threshold", 50);
+    auto* powerupButtonNode = QXPObjectButton::createFromModel(powerupModel, nullptr);
+    auto* purchaseModel = purchaseButton(nullptr, "kInGameCurrency", 0);
+    setFloat(purchaseModel, "Visibility Threshold", 300);
+    auto* purchaseButtonNode = QXPObjectButton::createFromModel(purchaseModel, nullptr);
+    struct Case {
+        float distance;
+        bool powerupShown;   // from half the best distance on
+        bool purchaseShown;  // until the threshold is reached
+    };
+    for (const Case& c : {Case{100, false, true}, Case{500, true, false}}) {
+        SCOPED_TRACE(c.distance);
+        record->distance.current = c.distance;
+        powerupButtonNode->update(0.1f);
+        purchaseButtonNode->update(0.1f);
+        EXPECT_EQ(powerupButtonNode->isVisible(), c.powerupShown);
+        EXPECT_EQ(purchaseButtonNode->isVisible(), c.purchaseShown);
+    }
+}
+
+}  // namespace
