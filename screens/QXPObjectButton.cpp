@@ -172,8 +172,9 @@ void QXPObjectButton::selected()
     CCMenuItemSprite::selected();
     if (!isEnabled() || !m_model)
         return;
-    if (m_pListener && m_press)
-        (m_pListener->*m_press)(this);
+    CCObject* target = m_pListener;
+    if (target && m_press)
+        (target->*m_press)(this);
     playSound(m_model->clickSound());
 }
 
@@ -182,8 +183,9 @@ void QXPObjectButton::unselected()
     CCMenuItemSprite::unselected();
     if (!isEnabled() || !m_model)
         return;
-    if (m_pListener && m_release)
-        (m_pListener->*m_release)(this);
+    CCObject* target = m_pListener;
+    if (target && m_release)
+        (target->*m_release)(this);
     playSound(m_model->releaseSound());
 }
 

@@ -75,12 +75,16 @@ TEST_F(ButtonsTest, ImagesFromTheModelOrATransparentSquare)
     EXPECT_EQ(normal->retainCount(), reference->retainCount());
     EXPECT_EQ(selected->retainCount(), reference->retainCount());
     EXPECT_EQ(disabled->retainCount(), reference->retainCount());
+    // Off the stage nothing stops the frame animations: clean up as a screen's removal does.
+    holder->cleanup();
     holder->release();
+    button->cleanup();
     button->release();
 
     setSprite(pictured, "Image Selected", container(1));
     QXPObjectButton* two = QXPObjectButton::createFromModel(pictured, nullptr);
     EXPECT_EQ(static_cast<CCSprite*>(two->getSelectedImage())->getColor().r, 255);
+    two->cleanup();
 }
 
 TEST_F(ButtonsTest, PressAndReleaseCallTheirCallbacksAndPlayTheSoundsOnlyWhenEnabled)
@@ -158,6 +162,7 @@ TEST_F(ButtonsTest, AutohideFadesOnceAndAReopenLeavesItFaded)
     QXPObjectButton* stays = QXPObjectButton::createFromModel(never, nullptr);
     stays->update(100.0f);
     EXPECT_FALSE(stays->isFadedOut());
+    button->cleanup();  // the fade runs off the stage
 }
 
 TEST_F(ButtonsTest, AScriptedPressPressesThenReleasesAndActivatesOnce)
