@@ -3,9 +3,12 @@
 // large progress file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "cocos2d.h"
 #include "host/store/QXPCheckpointRecord.h"
@@ -38,8 +41,10 @@ public:
 struct BenchStore {
     explicit BenchStore(int records)
     {
-        char pattern[] = "/tmp/qx-bench-store-XXXXXX";
-        dir = mkdtemp(pattern);
+        // TMPDIR picks the file system (the save's cost is mostly the file system's).
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qx-bench-store-XXXXXX";
+        dir = mkdtemp(pattern.data());
         CCFileUtils::sharedFileUtils()->setWritablePath(dir);
         setDebugLogSink([](const char*) {});
         QXPSettingsController::setCatalog(&catalog);
@@ -75,21 +80,47 @@ struct BenchStore {
     QXPSettingsController* store;
 };
 
+// The file system's part alone: the same bytes written to a temporary beside a file of the
+// same size and renamed over it, as a save does, with no store code.
+double bareWriteAndRename(const std::string& folder, const std::string& text)
+{
+    const std::string temp = folder + "/bare.tmp", target = folder + "/bare.xml";
+    auto start = std::chrono::steady_clock::now();
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        close(fd) != 0 || rename(temp.c_str(), target.c_str()) != 0) {
+        std::abort();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times each save by hand, then the bare write of the bytes it wrote, so both share the disk's
+// state. Time is the save; "bare_us" the bare write and rename; "ratio" the one over the other.
 void BM_SaveAfterCoinPickup(benchmark::State& state)
 {
     BenchStore bench(static_cast<int>(state.range(0)));
     QXPScoreRecord* game = scoreRecordForKey("");
     QXPScoreRecord* scene = scoreRecordForKey("World 3: The Long Road");
+    CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    const std::string folder = std::filesystem::path(store->getFilePath()).parent_path().string();
+    bareWriteAndRename(folder, store->fileText());
+    double saves = 0, bare = 0;
     for (auto _ : state) {
         ++game->coins.current;
         ++game->coins.total;
         ++scene->coins.current;
+        auto start = std::chrono::steady_clock::now();
         bench.store->save();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        saves += seconds;
+        bare += bareWriteAndRename(folder, store->fileText());
     }
-    state.counters["file_bytes"] = static_cast<double>(
-        std::filesystem::file_size(CCUserDefault::sharedUserDefault()->getFilePath()));
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(store->getFilePath()));
+    state.counters["bare_us"] = benchmark::Counter(bare * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bare > 0 ? saves / bare : 0;
 }
-BENCHMARK(BM_SaveAfterCoinPickup)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAfterCoinPickup)->Arg(100)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The part of a save that is ours rather than the file system's: the three record texts.
 void BM_RecordTexts(benchmark::State& state)

@@ -2,7 +2,9 @@
 // Kind-checked access to parsed data. Model files are outside input: a text where a
 // dictionary is expected, or a dictionary where a text is expected, reads as absent.
 #include <string>
-#include "cocos2d.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
 
 // The dictionary, array or text under the key, or null when absent or of another kind.
 cocos2d::CCDictionary* qxDictionaryForKey(cocos2d::CCDictionary* dict, const std::string& key);

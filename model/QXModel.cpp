@@ -253,3 +253,9 @@ void qxDeclareAttributes(QXModel* model, const QXAttributeDecl* rows, size_t cou
         }
     }
 }
+
+void QXModel::dropModelLinks()
+{
+    for (CCObject* object : m_attributes->data())
+        static_cast<QXPAttribute*>(object)->dropModelLinks();
+}

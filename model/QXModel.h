@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
-#include "cocos2d.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCObject.h"
 #include "base/CCPlistValue.h"
 #include "model/attributes/QXPAttribute.h"
 
@@ -36,6 +38,10 @@ public:
     virtual QXModel* clone();
     // Attribute i copies from the other's attribute i where the other has one of the same kind.
     virtual void copyFrom(QXModel* other);
+    // Releases the models this one retains through its lists and attributes, so that models
+    // holding each other in a ring come apart. The controller's `clean` calls it on every
+    // registered model before releasing them; the model is left without links.
+    virtual void dropModelLinks();
     virtual void attributeChanged(QXPAttribute*) {}
     virtual void attributeNoticeA(QXPAttribute*) {}
     virtual void attributeNoticeB(QXPAttribute*) {}

@@ -1,6 +1,6 @@
 // The class registry: every model class a game's data can name, in registry order, which is
-// also the order in which the loader visits the classes after the general settings. A null
-// creator marks a class whose model is not built yet: its entries are skipped by the loader.
+// also the order in which the loader visits the classes after the general settings. The loader
+// skips the entries of a class without a creator.
 #include "model/QXModelController.h"
 #include "model/resources/QXModelAnimation.h"
 #include "model/resources/QXModelAtlas.h"

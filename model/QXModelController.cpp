@@ -241,6 +241,12 @@ void QXModelController::clean()
     m_byId.clear();
     m_idCounter = 0;
     m_loader.reset();
+    // Links first, while the registry still holds every model: models that hold each other in
+    // a ring (groups listing each other, a scene among its own children) would otherwise keep
+    // each other alive.
+    for (QXModel* model : models) {
+        model->dropModelLinks();
+    }
     for (QXModel* model : models) {
         model->release();
     }

@@ -3,7 +3,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "cocos2d.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "base/DebugLog.h"
 #include "model/QXModel.h"
 #include "model/QXModelLoader.h"
 

@@ -112,13 +112,18 @@ QXLoadResult QXModelLoader::loadFile(const std::string& path, QXLoadPass pass, c
         m_errorText = "Unable to load data";
         return QXLoadResult::Unreadable;
     }
-    applyRoot(document.root(), pass, fileClass.empty() ? m_state.className : fileClass);
+    applyRoot(document.root(), pass, fileClass.empty() ? m_state.className : fileClass, path.c_str());
     return QXLoadResult::Loaded;
 }
 
-void QXModelLoader::applyRoot(const CCPlistValue& root, QXLoadPass pass, const std::string& fileClass)
+void QXModelLoader::applyRoot(const CCPlistValue& root, QXLoadPass pass, const std::string& fileClass,
+                              const char* source)
 {
     CCPlistValue entries = root.arrayForKey("ROOT");
+    if (!entries && source && pass == QXLoadPass::Attributes) {
+        debugLog("[QXModelController] load data - %s: %s; nothing read from it", source,
+                 root.valueForKey("ROOT") ? "\"ROOT\" is not an array" : "no \"ROOT\" in its root dictionary");
+    }
     if (!entries || pass == QXLoadPass::Done) {
         return;
     }

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "cocos2d.h"
+#include "base/CCDictionary.h"
 #include "base/CCPlistValue.h"
 
 class QXModelController;
@@ -50,7 +50,10 @@ public:
     QXLoadResult loadFile(const std::string& path, QXLoadPass pass, const std::string& fileClass = std::string());
     // Applies the "ROOT" entries of a parsed file, given as a view of its root dictionary or
     // as a tree; both go through the same reading code.
-    void applyRoot(const cocos2d::CCPlistValue& root, QXLoadPass pass, const std::string& fileClass);
+    // A root without a "ROOT" array applies nothing; when `source` names its file, the
+    // attributes pass logs that file and what was wrong.
+    void applyRoot(const cocos2d::CCPlistValue& root, QXLoadPass pass, const std::string& fileClass,
+                   const char* source = nullptr);
     void applyDictionary(cocos2d::CCDictionary* root, QXLoadPass pass, const std::string& fileClass)
     {
         applyRoot(cocos2d::CCPlistValue(root), pass, fileClass);

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -83,6 +86,37 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlain;
 
+// Nonzero when one of the eight bytes of `w` may need an escape (exact for the bytes up to the
+// first that does; later ones may show falsely, which only ends the fast scan early).
+inline uint64_t mayNeedEscape(uint64_t w)
+{
+    const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    auto hasZero = [&](uint64_t v) { return (v - ones) & ~v & highs; };
+    uint64_t high = w & highs;                          // 0x80 and up
+    uint64_t control = (w - 0x2020202020202020ull) & ~w & highs;  // below 0x20
+    uint64_t special = hasZero(w ^ (ones * 0x7F)) | hasZero(w ^ (ones * '%')) |
+                       hasZero(w ^ (ones * '&')) | hasZero(w ^ (ones * '<')) |
+                       hasZero(w ^ (ones * '>')) | hasZero(w ^ (ones * '"'));
+    return high | control | special;
+}
+
+// The end of the run of plain bytes that starts at i.
+size_t plainRunEnd(const unsigned char* p, size_t i, size_t n)
+{
+    while (i + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (mayNeedEscape(w)) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < n && kPlain[p[i]]) {
+        ++i;
+    }
+    return i;
+}
+
 // Attribute text for any byte string: control bytes, '%' and bytes that are not valid UTF-8
 // become %XX (XML cannot carry them, and attribute parsing would fold tabs and line breaks);
 // the XML specials become entities.
@@ -92,10 +126,7 @@ void appendEscaped(std::string& out, const std::string& text)
     size_t n = text.size();
     for (size_t i = 0; i < n;) {
         // Plain runs go out in one piece; saves come during play.
-        size_t run = i;
-        while (run < n && kPlain[p[run]]) {
-            ++run;
-        }
+        size_t run = plainRunEnd(p, i, n);
         if (run > i) {
             out.append(reinterpret_cast<const char*>(p + i), run - i);
             i = run;
@@ -222,7 +253,6 @@ void CCUserDefault::setFilePath(const std::string& path)
     m_loaded = false;
     m_dirty = false;
     m_blocked = false;
-    m_lastSize = 0;
 }
 
 void CCUserDefault::setStoreName(const std::string& name)
@@ -284,11 +314,48 @@ void CCUserDefault::ensureLoaded()
         return;
     }
     m_loaded = true;
+    removeStaleTemporaries();
     std::string problem;
     if (!readFile(&problem)) {
         m_values.clear();
         quarantine(problem);
     }
+}
+
+// The temporaries "<store>.<pid>.tmp" of saves that a kill or a crash interrupted. Those of a
+// process that still runs (another player on the same store) are left to it.
+void CCUserDefault::removeStaleTemporaries()
+{
+    std::string folder = parentFolder(m_path);
+    const std::string prefix = m_path.substr(folder.empty() ? 0 : folder.size() + 1) + ".";
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        return;
+    }
+    const std::string suffix = ".tmp";
+    const pid_t self = getpid();
+    while (struct dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        long long pid = 0;
+        auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || pid <= 0 ||
+            pid > INT_MAX) {
+            continue;
+        }
+        if (pid != self && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+            continue;
+        }
+        std::string path = folder.empty() ? name : folder + "/" + name;
+        if (unlink(path.c_str()) == 0) {
+            debugLog("[CCUserDefault] %s: removed the temporary of an interrupted save", path.c_str());
+        }
+    }
+    closedir(dir);
 }
 
 // False with a reason when the file exists but does not read back whole; a missing file is
@@ -325,7 +392,6 @@ bool CCUserDefault::readFile(std::string* problem)
         data.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
-    m_lastSize = data.size();
 
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(),
@@ -346,7 +412,7 @@ bool CCUserDefault::readFile(std::string* problem)
             *problem = "bad entry";
             return false;
         }
-        m_values[key] = value;
+        m_values[key] = Entry{value, std::string()};
     }
     return true;
 }
@@ -380,7 +446,7 @@ const std::string* CCUserDefault::find(const char* key)
     }
     ensureLoaded();
     auto it = m_values.find(key);
-    return it == m_values.end() ? nullptr : &it->second;
+    return it == m_values.end() ? nullptr : &it->second.value;
 }
 
 void CCUserDefault::setValue(const char* key, std::string value)
@@ -391,10 +457,11 @@ void CCUserDefault::setValue(const char* key, std::string value)
     ensureLoaded();
     auto it = m_values.find(key);
     if (it == m_values.end()) {
-        m_values.emplace(key, std::move(value));
+        m_values.emplace(key, Entry{std::move(value), std::string()});
         m_dirty = true;
-    } else if (it->second != value) {
-        it->second = std::move(value);
+    } else if (it->second.value != value) {
+        it->second.value = std::move(value);
+        it->second.line.clear();
         m_dirty = true;
     }
 }
@@ -462,6 +529,11 @@ void CCUserDefault::setStringForKey(const char* key, const std::string& value)
     setValue(key, value);
 }
 
+void CCUserDefault::setStringForKey(const char* key, std::string&& value)
+{
+    setValue(key, std::move(value));
+}
+
 bool CCUserDefault::hasKey(const char* key)
 {
     return find(key) != nullptr;
@@ -478,21 +550,28 @@ void CCUserDefault::removeKey(const char* key)
 std::string CCUserDefault::fileText()
 {
     ensureLoaded();
-    std::string out;
-    out.reserve(m_lastSize + m_lastSize / 8 + 256);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
-    out += kRoot;
-    out += ">\n";
-    for (const auto& entry : m_values) {
-        out += "<e k=\"";
-        appendEscaped(out, entry.first);
-        out += "\" v=\"";
-        appendEscaped(out, entry.second);
-        out += "\"/>\n";
+    static const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaults>\n";
+    static const char kTail[] = "</userDefaults>\n";
+    size_t size = sizeof kHead + sizeof kTail;
+    for (auto& entry : m_values) {
+        std::string& line = entry.second.line;
+        if (line.empty()) {
+            line.reserve(entry.first.size() + entry.second.value.size() + 16);
+            line += "<e k=\"";
+            appendEscaped(line, entry.first);
+            line += "\" v=\"";
+            appendEscaped(line, entry.second.value);
+            line += "\"/>\n";
+        }
+        size += line.size();
     }
-    out += "</";
-    out += kRoot;
-    out += ">\n";
+    std::string out;
+    out.reserve(size);
+    out += kHead;
+    for (const auto& entry : m_values) {
+        out += entry.second.line;
+    }
+    out += kTail;
     return out;
 }
 
@@ -507,14 +586,16 @@ bool CCUserDefault::flush()
         return false;
     }
     std::string text = fileText();
-    std::string folder = parentFolder(m_path);
-    if (!folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-    }
     std::string temp = m_path + "." + std::to_string(static_cast<long>(getpid())) + ".tmp";
     const char* step = "create";
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string folder = parentFolder(m_path);
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        // The folder went away (or was never made); only then is it worth the calls.
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     bool ok = fd >= 0;
     if (ok) {
         step = "write";
@@ -539,7 +620,6 @@ bool CCUserDefault::flush()
         return false;
     }
     m_dirty = false;
-    m_lastSize = text.size();
     return true;
 }
 

@@ -9,9 +9,14 @@ NS_CC_BEGIN
 // first use and written only by `flush`. Keys and values may be any text (data-derived names
 // included): the file escapes both, so every byte string reads back exactly.
 //
-// A flush writes a temporary file beside the store and renames it over the old one, so a crash
-// or a kill at any moment leaves either the old or the new file whole. It does not sync the disk:
-// the store is flushed during play and a sync would stall the frame.
+// A flush writes a temporary file beside the store ("<store>.<pid>.tmp", truncated by every
+// flush of the process) and renames it over the old one, so a crash or a kill at any moment
+// leaves either the old or the new file whole. It does not sync the disk: the store is flushed
+// during play and a sync would stall the frame. A kill can leave the temporary behind; the next
+// load removes those of processes that no longer run.
+//
+// Flushes come during play (every coin), so each entry keeps its escaped line and only changed
+// entries are escaped again; the file text is built in one buffer and written in one call.
 //
 // A store file that cannot be read back is renamed aside (a ".damaged-" suffix), logged, and the
 // store starts empty; should that rename fail, flushes are refused so the only copy survives.
@@ -34,6 +39,8 @@ public:
     void setFloatForKey(const char* key, float value);
     void setDoubleForKey(const char* key, double value);
     void setStringForKey(const char* key, const std::string& value);
+    // Takes the text over (saves hand in large texts built for the purpose).
+    void setStringForKey(const char* key, std::string&& value);
 
     bool hasKey(const char* key);
     void removeKey(const char* key);
@@ -68,13 +75,18 @@ private:
     void setValue(const char* key, std::string value);
     const std::string* find(const char* key);
 
-    std::map<std::string, std::string> m_values;
+    void removeStaleTemporaries();
+
+    struct Entry {
+        std::string value;
+        std::string line;  // the entry's line in the file text; empty until built or after a change
+    };
+    std::map<std::string, Entry> m_values;
     std::string m_path;
     bool m_loaded = false;
     bool m_dirty = false;
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool m_blocked = false;
-    size_t m_lastSize = 0;
 };
 
 NS_CC_END

@@ -6,16 +6,23 @@
 using namespace qxp_record_text;
 
 namespace {
-QXPInsertionOrderedTable<QXPCheckpointRecord>& checkpointTable()
+
+struct CheckpointSlot {
+    QXPCheckpointRecord record;
+    CachedText<6> text;
+};
+
+QXPInsertionOrderedTable<CheckpointSlot>& checkpointTable()
 {
-    static QXPInsertionOrderedTable<QXPCheckpointRecord> table;
+    static QXPInsertionOrderedTable<CheckpointSlot> table;
     return table;
 }
+
 }  // namespace
 
 QXPCheckpointRecord* checkpointRecordForKey(const std::string& key)
 {
-    return &checkpointTable().findOrInsert(key);
+    return &checkpointTable().findOrInsert(key).record;
 }
 
 QXPCheckpointRecord* currentCheckpointRecord()
@@ -34,18 +41,26 @@ std::string saveCheckpoints()
     auto& table = checkpointTable();
     std::string out;
     out.reserve(table.size() * 64);
-    for (const std::string* key : table.order()) {
-        const QXPCheckpointRecord& r = table.at(*key);
+    for (auto* entry : table.order()) {
+        const std::string* key = &entry->first;
+        CheckpointSlot& slot = entry->second;
+        const QXPCheckpointRecord& r = slot.record;
         if (!out.empty()) {
             out += ';';
         }
-        appendName(out, *key);
-        out += ':';
-        for (float f : {r.checkpointPoint.x, r.checkpointPoint.y, r.cameraPoint.x, r.cameraPoint.y, r.levelValue}) {
-            appendNumber(out, f);
-            out += ' ';
-        }
-        appendNumber(out, r.sectionId);
+        const CachedText<6>::Values values = {bitsOf(r.checkpointPoint.x), bitsOf(r.checkpointPoint.y),
+                                              bitsOf(r.cameraPoint.x), bitsOf(r.cameraPoint.y),
+                                              bitsOf(r.levelValue), bitsOf(r.sectionId)};
+        slot.text.append(out, values, [&](std::string& text) {
+            appendName(text, *key);
+            text += ':';
+            for (float f : {r.checkpointPoint.x, r.checkpointPoint.y, r.cameraPoint.x, r.cameraPoint.y,
+                            r.levelValue}) {
+                appendNumber(text, f);
+                text += ' ';
+            }
+            appendNumber(text, r.sectionId);
+        });
     }
     return out;
 }
@@ -63,6 +78,6 @@ void loadCheckpoints(const std::string& text)
         NumberReader in(values);
         in >> r.checkpointPoint.x >> r.checkpointPoint.y >> r.cameraPoint.x >> r.cameraPoint.y >>
             r.levelValue >> r.sectionId;
-        table.findOrInsert(key) = r;
+        table.findOrInsert(key).record = r;
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Pieces shared by the score, checkpoint and lock-state texts of the player store: records
 // separated by ";", each "<name>:<values>".
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +43,43 @@ private:
     bool m_ok = true;
 };
 
+// One record's text kept with the values it was made from. A save writes every record and
+// few change between saves, while formatting the numbers is most of the cost of the text.
+template <size_t N>
+class CachedText {
+public:
+    using Values = std::array<uint32_t, N>;
+    // Appends the text for `values`, remaking it with make(std::string&) when they changed.
+    template <typename Make>
+    void append(std::string& out, const Values& values, Make make)
+    {
+        if (!m_made || values != m_values) {
+            m_text.clear();
+            make(m_text);
+            m_values = values;
+            m_made = true;
+        }
+        out += m_text;
+    }
+
+private:
+    Values m_values{};
+    std::string m_text;
+    bool m_made = false;
+};
+
+// The bit pattern of a number, so that a cache tells apart every value it could print.
+inline uint32_t bitsOf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+inline uint32_t bitsOf(int value)
+{
+    return static_cast<uint32_t>(value);
+}
+
 }  // namespace qxp_record_text
 
 // A hash table that also keeps its keys in insertion order. Entries live in nodes, so
@@ -47,19 +87,15 @@ private:
 template <typename V>
 class QXPInsertionOrderedTable {
 public:
+    using Entry = std::pair<const std::string, V>;
     // The entry of the key, inserted with `initial` when absent.
     V& findOrInsert(const std::string& key, const V& initial = V())
     {
         auto result = m_map.try_emplace(key, initial);
         if (result.second) {
-            m_order.push_back(&result.first->first);
+            m_order.push_back(&*result.first);
         }
         return result.first->second;
-    }
-    V* find(const std::string& key)
-    {
-        auto it = m_map.find(key);
-        return it == m_map.end() ? nullptr : &it->second;
     }
     void clear()
     {
@@ -67,11 +103,11 @@ public:
         m_map.clear();
     }
     size_t size() const { return m_order.size(); }
-    // Keys in insertion order; valid until the table is cleared.
-    const std::vector<const std::string*>& order() const { return m_order; }
+    // Entries in insertion order; valid until the table is cleared.
+    const std::vector<Entry*>& order() const { return m_order; }
     const V& at(const std::string& key) const { return m_map.at(key); }
 
 private:
     std::unordered_map<std::string, V> m_map{8};
-    std::vector<const std::string*> m_order;
+    std::vector<Entry*> m_order;
 };

@@ -11,7 +11,16 @@ using namespace qxp_record_text;
 
 namespace {
 
-using ScoreTable = std::unordered_map<std::string, QXPScoreRecord>;
+// Six numbers per value: best, total, whether a copy is kept, and the copy's three.
+constexpr size_t kRecordNumbers = 18;
+
+struct ScoreSlot {
+    QXPScoreRecord record;
+    CachedText<kRecordNumbers> text;
+};
+
+using ScoreTable = std::unordered_map<std::string, ScoreSlot>;
+using ParsedScores = std::unordered_map<std::string, QXPScoreRecord>;
 
 ScoreTable& scoreTable()
 {
@@ -66,6 +75,27 @@ void appendValue(std::string& out, const QXPScoreValue<T>& value)
 }
 
 template <typename T>
+void packValue(uint32_t*& out, const QXPScoreValue<T>& value)
+{
+    *out++ = bitsOf(value.best);
+    *out++ = bitsOf(value.total);
+    *out++ = value.saved ? 1 : 0;
+    *out++ = value.saved ? bitsOf(value.saved->current) : 0;
+    *out++ = value.saved ? bitsOf(value.saved->best) : 0;
+    *out++ = value.saved ? bitsOf(value.saved->total) : 0;
+}
+
+CachedText<kRecordNumbers>::Values packRecord(const QXPScoreRecord& record)
+{
+    CachedText<kRecordNumbers>::Values values;
+    uint32_t* out = values.data();
+    packValue(out, record.distance);
+    packValue(out, record.points);
+    packValue(out, record.coins);
+    return values;
+}
+
+template <typename T>
 void readValue(NumberReader& in, QXPScoreValue<T>& value)
 {
     int hasCopy = 0;
@@ -86,7 +116,7 @@ void carryCurrent(QXPScoreValue<T>& value, T current)
 
 // Parses the whole text into `parsed`. In the older layout, false as soon as a record shows
 // the current layout's length.
-bool parseScores(const std::string& text, bool olderLayout, bool keep, ScoreTable* parsed)
+bool parseScores(const std::string& text, bool olderLayout, bool keep, ParsedScores* parsed)
 {
     const ScoreTable& running = scoreTable();
     std::string key, values;
@@ -112,9 +142,10 @@ bool parseScores(const std::string& text, bool olderLayout, bool keep, ScoreTabl
         }
         auto before = running.find(key);
         if (!keep && before != running.end()) {
-            carryCurrent(score.distance, before->second.distance.current);
-            carryCurrent(score.points, before->second.points.current);
-            carryCurrent(score.coins, before->second.coins.current);
+            const QXPScoreRecord& old = before->second.record;
+            carryCurrent(score.distance, old.distance.current);
+            carryCurrent(score.points, old.points.current);
+            carryCurrent(score.coins, old.coins.current);
         }
         (*parsed)[key] = std::move(score);
     }
@@ -139,7 +170,7 @@ void QXPScoreRecord::restoreValues()
 
 QXPScoreRecord* scoreRecordForKey(const std::string& key)
 {
-    return &scoreTable()[key];
+    return &scoreTable()[key].record;
 }
 
 QXPScoreRecord* currentSceneScoreRecord()
@@ -167,22 +198,25 @@ std::string saveScores()
     std::string out;
     out.reserve(scoreTable().size() * 64);
     bool first = true;
-    for (const auto& entry : scoreTable()) {
+    for (auto& entry : scoreTable()) {
         if (!first) {
             out += ';';
         }
         first = false;
-        if (entry.first.empty()) {
-            out += kGlobalKey;
-        } else {
-            appendName(out, entry.first);
-        }
-        out += ':';
-        appendValue(out, entry.second.distance);
-        out += ' ';
-        appendValue(out, entry.second.points);
-        out += ' ';
-        appendValue(out, entry.second.coins);
+        const QXPScoreRecord& record = entry.second.record;
+        entry.second.text.append(out, packRecord(record), [&](std::string& text) {
+            if (entry.first.empty()) {
+                text += kGlobalKey;
+            } else {
+                appendName(text, entry.first);
+            }
+            text += ':';
+            appendValue(text, record.distance);
+            text += ' ';
+            appendValue(text, record.points);
+            text += ' ';
+            appendValue(text, record.coins);
+        });
     }
     return out;
 }
@@ -196,7 +230,7 @@ void loadScoresForVersion(const std::string& versionText, const std::string& cur
         debugLog("[QXPScoreRecord] - scores stored by editor version %s, read for version %s",
                  versionText.c_str(), currentVersion.c_str());
     }
-    ScoreTable parsed;
+    ParsedScores parsed;
     if (!parseScores(text, olderLayout, keep, &parsed)) {
         parsed.clear();
         parseScores(text, false, keep, &parsed);
@@ -210,7 +244,7 @@ void loadScoresForVersion(const std::string& versionText, const std::string& cur
         }
     }
     for (auto& entry : parsed) {
-        table[entry.first] = std::move(entry.second);
+        table[entry.first].record = std::move(entry.second);
     }
 }
 

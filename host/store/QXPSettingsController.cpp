@@ -1,5 +1,6 @@
 #include "host/store/QXPSettingsController.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <vector>
@@ -121,14 +122,37 @@ void forEachStoredEntry(CCUserDefault* store, const char* countKey, const char* 
     }
 }
 
-// Writes one "<keyFormat % i>" entry per text, then their count; older keys past it stay.
-void writeStoredEntries(CCUserDefault* store, const char* countKey, const char* keyFormat,
+// Decimal text of any integer, appended (a save formats a few hundred of them).
+template <typename T>
+void appendDecimal(std::string& out, T value)
+{
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// Writes one "<keyPrefix><i>" entry per text, then their count; older keys past it stay.
+void writeStoredEntries(CCUserDefault* store, const char* countKey, const char* keyPrefix,
                         const std::vector<std::string>& texts)
 {
+    std::string key = keyPrefix;
+    const size_t prefix = key.size();
     for (size_t i = 0; i < texts.size(); ++i) {
-        store->setStringForKey(indexedKey(keyFormat, static_cast<int>(i)).c_str(), texts[i]);
+        key.resize(prefix);
+        appendDecimal(key, static_cast<int>(i));
+        store->setStringForKey(key.c_str(), texts[i]);
     }
     store->setIntegerForKey(countKey, static_cast<int>(texts.size()));
+}
+
+// "a:b:..." of the fields, for the refill, inventory and character entries.
+template <typename... T>
+std::string fieldText(T... values)
+{
+    std::string text;
+    ((appendDecimal(text, values), text += ':'), ...);
+    text.pop_back();
+    return text;
 }
 
 std::string screenPlayedKey(const std::string& screenName)
@@ -255,11 +279,11 @@ void QXPSettingsController::load()
     debugLog("[QXPSettingsController] - load complete");
 }
 
-void QXPSettingsController::save()
+bool QXPSettingsController::save()
 {
     if (!m_loaded) {
         debugLog("[QXPSettingsController] - save while not loaded  = reset - issue prevented");
-        return;
+        return false;
     }
     debugLog("[QXPSettingsController] - save");
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
@@ -268,35 +292,35 @@ void QXPSettingsController::save()
     store->setStringForKey("QXP_LockStates", lockStatesString());
     store->setStringForKey("QQX_Checkpoints", saveCheckpoints());
 
-    char text[96];
     std::vector<std::string> texts;
     for (const auto& entry : m_refillTimers) {
         const RefillTimer& t = entry.second;
-        snprintf(text, sizeof text, "%u:%d:%d:%llu", t.itemId, t.maxCount, t.interval,
-                 static_cast<unsigned long long>(t.start));
-        texts.push_back(text);
+        texts.push_back(fieldText(t.itemId, t.maxCount, t.interval, static_cast<unsigned long long>(t.start)));
     }
-    writeStoredEntries(store, "QXP_RefillPowerup_count", "QXP_RefillPowerup_%d", texts);
+    writeStoredEntries(store, "QXP_RefillPowerup_count", "QXP_RefillPowerup_", texts);
     texts.clear();
     for (const auto& entry : m_inventory) {
-        snprintf(text, sizeof text, "%u:%d", entry.first, entry.second);
-        texts.push_back(text);
+        texts.push_back(fieldText(entry.first, entry.second));
     }
-    writeStoredEntries(store, "QXP_Inventory_count", "QXP_Inventory_%d", texts);
+    writeStoredEntries(store, "QXP_Inventory_count", "QXP_Inventory_", texts);
     texts.clear();
     for (const auto& entry : m_characters) {
-        snprintf(text, sizeof text, "%u:%d", static_cast<unsigned>(entry.first), entry.second ? 1 : 0);
-        texts.push_back(text);
+        texts.push_back(fieldText(static_cast<unsigned>(entry.first), entry.second ? 1 : 0));
     }
-    writeStoredEntries(store, "QXP_Characters_count", "QXP_Character_%d", texts);
+    writeStoredEntries(store, "QXP_Characters_count", "QXP_Character_", texts);
 
     store->setIntegerForKey("QXP_selectedCharacter", m_selectedCharacter);
     store->setBoolForKey("QXP_removeAds", m_removeAds);
     store->setBoolForKey("QXP_fullscreen", m_fullscreen);
     store->setBoolForKey("QXP_muteEffectsSound", effectsMuted);
     store->setBoolForKey("QXP_muteBackgroundSound", musicMuted);
-    store->flush();
+    if (!store->flush()) {
+        // The store has logged why; the progress stays in memory for the next save.
+        debugLog("[QXPSettingsController] - save failed");
+        return false;
+    }
     debugLog("[QXPSettingsController] - save complete");
+    return true;
 }
 
 bool QXPSettingsController::isCharacterUnlocked(int index)

@@ -31,7 +31,10 @@ public:
     // restores the default. Meant for tests.
     static void setCatalog(QXPProgressCatalog* catalog);
 
-    virtual void save();
+    // True when the store file now holds the progress. A store that has not loaded writes
+    // nothing and answers false; a failed write is logged and answers false, the values stay
+    // in memory for the next save.
+    virtual bool save();
     virtual void load();
     // Characters by their "kFree" method, selection 0, stock from the powerup buttons; the
     // record texts and the flags are left alone.

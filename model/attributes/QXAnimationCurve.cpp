@@ -1,5 +1,9 @@
 #include "model/attributes/QXAnimationCurve.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "model/QXDataAccess.h"
 #include "model/QXNumeric.h"
 
@@ -41,11 +45,113 @@ CCDictionary* QXAnimationCurve::getDictionary()
     return dict;
 }
 
+// The curve that adding every key in order through addPoint would build, made in one sort
+// instead of a quadratic series of inserts:
+// - keys of equal time (0 and -0 alike) merge into the first one's time; the last one's value
+//   wins, and writing a key again recomputes no tangent;
+// - addPoint puts a key before the first key of greater time, so the keys of other times stay
+//   in time order and a key of NaN time (never equal, never greater) goes after every key that
+//   was there when it came and every later key not below the largest of those;
+// - every insertion recomputes the tangents of the interior keys from the values of the moment,
+//   so what stands is the last insertion's work, except on keys written after it (and on the
+//   two ends), whose tangents are their own value.
 QXAnimationCurve* QXAnimationCurve::copy() const
 {
     QXAnimationCurve* curve = defaultCurve();
-    for (const QXAnimationCurvePoint& p : m_points) {
-        curve->addPoint(p.value, p.time);
+    const size_t n = m_points.size();
+    if (n == 0) {
+        return curve;
+    }
+    // Where each key goes: time order; a NaN key after every key up to the largest time before
+    // it (before every key when none came before it), NaN keys among themselves in the order
+    // they came.
+    struct Place {
+        bool first;   // a NaN key that came before any other time
+        float order;  // the time, or for a NaN key the largest time before it
+        bool isNaN;
+        size_t index;
+    };
+    std::vector<Place> places(n);
+    bool any = false;
+    float largest = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = m_points[i].time;
+        if (std::isnan(t)) {
+            places[i] = Place{!any, any ? largest : 0.0f, true, i};
+            continue;
+        }
+        places[i] = Place{false, t, false, i};
+        if (!any || t > largest) {
+            largest = t;
+        }
+        any = true;
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.first != b.first) {
+            return a.first;
+        }
+        if (a.first) {
+            return false;  // both first: the order they came
+        }
+        if (a.order != b.order) {
+            return a.order < b.order;
+        }
+        return !a.isNaN && b.isNaN;  // NaN keys after the keys of their order; otherwise stable
+    });
+
+    // One entry per resulting key: its first write (the insertion) and its writes in order.
+    struct Key {
+        size_t first;     // index of the insertion
+        size_t last;      // index of the last write
+        float time;
+    };
+    std::vector<Key> keys;
+    keys.reserve(n);
+    std::vector<size_t> keyOf(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Place& p = places[k];
+        const QXAnimationCurvePoint& source = m_points[p.index];
+        if (!p.isNaN && !keys.empty() && !std::isnan(keys.back().time) && keys.back().time == source.time) {
+            Key& key = keys.back();
+            key.last = std::max(key.last, p.index);
+            keyOf[p.index] = keys.size() - 1;
+            continue;
+        }
+        keys.push_back(Key{p.index, p.index, source.time});
+        keyOf[p.index] = keys.size() - 1;
+    }
+    size_t lastInsertion = 0;
+    for (const Key& key : keys) {
+        lastInsertion = std::max(lastInsertion, key.first);
+    }
+    // Each key's value as the last insertion left it, and after every write.
+    std::vector<float> valueThen(keys.size()), valueNow(keys.size());
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = keyOf[i];
+        if (i <= lastInsertion) {
+            valueThen[k] = m_points[i].value;
+        }
+        valueNow[k] = m_points[i].value;
+    }
+
+    std::vector<QXAnimationCurvePoint>& out = curve->m_points;
+    out.resize(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        QXAnimationCurvePoint& p = out[k];
+        p.time = keys[k].time;
+        p.value = valueNow[k];
+        p.in = p.out = valueNow[k];
+        if (k == 0 || k + 1 == keys.size() || keys[k].last > lastInsertion) {
+            continue;
+        }
+        const float prev = valueThen[k - 1];
+        const float v = valueThen[k];
+        const float next = valueThen[k + 1];
+        const float in = (prev + v) / 2.0f;
+        const float outValue = (next + v) / 2.0f;
+        const float shift = ((v - outValue) + (v - in)) / 2.0f;
+        p.in = in + shift;
+        p.out = outValue + shift;
     }
     return curve;
 }

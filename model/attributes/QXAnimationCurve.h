@@ -1,6 +1,6 @@
 #pragma once
 #include <vector>
-#include "cocos2d.h"
+#include "base/CCDictionary.h"
 #include "base/CCPlistValue.h"
 
 // One key of a curve. `in` and `out` are control values on the value axis, not slopes.

@@ -1,6 +1,6 @@
 #include "model/attributes/QXPAttribute.h"
 
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModel.h"
 #include "model/attributes/QXPAttributeAction.h"

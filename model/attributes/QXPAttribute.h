@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "cocos2d.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCObject.h"
 #include "base/CCPlistValue.h"
 #include "model/attributes/QXAnimationCurve.h"
 
@@ -55,6 +57,8 @@ public:
     virtual cocos2d::CCDictionary* getConnectionsDictionary();
     // Told for every attribute of a model that is being removed.
     virtual void unlink() {}
+    // Releases the models this attribute retains (see QXModel::dropModelLinks).
+    virtual void dropModelLinks() {}
     virtual void valueChanged() {}
     void noticeOwnerA();
     void noticeOwnerB();
@@ -69,7 +73,7 @@ public:
     // Takes ownership of the curves; kinds keep what they use and free the rest.
     virtual void setCurvesForState(QXCurveList curves, int state);
 
-    // Applies the default of a declaration-table row (QXAttributeTable.h); each kind reads the
+    // Applies the default of a declaration-table row (QXAttributeRow.h); each kind reads the
     // part of the default that concerns it.
     virtual void setDeclaredDefault(const QXAttributeDefault& def);
 

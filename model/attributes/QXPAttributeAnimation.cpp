@@ -1,5 +1,5 @@
 #include "model/attributes/QXPAttributeAnimation.h"
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 #include "model/QXDataAccess.h"
 #include "model/resources/QXModelAnimation.h"
 #include "model/QXModelIdList.h"
@@ -142,4 +142,10 @@ void QXPAttributeAnimation::setDeclaredDefault(const QXAttributeDefault& def)
 {
     if (def.kind == QXAttributeDefault::kFlag)
         m_looped = def.i != 0;
+}
+
+void QXPAttributeAnimation::dropModelLinks()
+{
+    m_sourceSprite = nullptr;
+    CC_SAFE_RELEASE_NULL(m_animation);
 }

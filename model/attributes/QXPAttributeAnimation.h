@@ -28,6 +28,7 @@ public:
     void initConnectionsWithDictionary(cocos2d::CCDictionary* value) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;
     void copyFrom(QXPAttribute* other) override;
+    void dropModelLinks() override;
     void unlink() override;
     // A flag row default is the looped flag.
     void setDeclaredDefault(const QXAttributeDefault& def) override;

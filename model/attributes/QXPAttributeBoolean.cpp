@@ -1,6 +1,6 @@
 #include "model/attributes/QXPAttributeBoolean.h"
 
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 #include "model/QXDataAccess.h"
 
 USING_NS_CC;

@@ -1,6 +1,6 @@
 #include "model/attributes/QXPAttributeEnum.h"
 
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 
 USING_NS_CC;
 

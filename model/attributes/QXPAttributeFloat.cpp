@@ -1,6 +1,7 @@
 #include "model/attributes/QXPAttributeFloat.h"
 
-#include "model/attributes/QXAttributeTable.h"
+#include "base/DebugLog.h"
+#include "model/attributes/QXAttributeRow.h"
 #include "model/QXDataAccess.h"
 #include "model/QXNumeric.h"
 

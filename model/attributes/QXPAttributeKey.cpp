@@ -1,6 +1,6 @@
 #include "model/attributes/QXPAttributeKey.h"
 
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 
 USING_NS_CC;
 

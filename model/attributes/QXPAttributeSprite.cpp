@@ -1,5 +1,5 @@
 #include "model/attributes/QXPAttributeSprite.h"
-#include "model/attributes/QXAttributeTable.h"
+#include "model/attributes/QXAttributeRow.h"
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
 #include "model/resources/QXModelSpriteContainer.h"

@@ -32,18 +32,6 @@ void qxDeclareEnumItems(const QXAttributeSlots<N>& slots, const QXEnumItems (&it
     }
 }
 
-// The keys of one slot in an item table; empty when the slot has none.
-template <size_t M>
-std::vector<std::string> qxEnumKeysOf(const QXEnumItems (&items)[M], int slot)
-{
-    for (const QXEnumItems& row : items) {
-        if (row.slot == slot) {
-            return std::vector<std::string>(row.keys.begin(), row.keys.end());
-        }
-    }
-    return {};
-}
-
 // What a reference attribute holds, when it is of the class the reader needs; a model of any
 // other class reads as none. The attribute must be of the matching kind.
 QXModelAnimation* qxAnimationIn(QXPAttribute* animationAttribute);

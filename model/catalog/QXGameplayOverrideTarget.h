@@ -1,5 +1,4 @@
 #pragma once
-#include "cocos2d.h"
 
 // What a gameplay powerup writes its overrides into: the shared gameplay values of the world.
 // The model layer knows the world only through this interface; the world's gameplay values

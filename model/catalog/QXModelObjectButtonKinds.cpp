@@ -1,5 +1,7 @@
 #include "model/catalog/QXModelObjectButtonKinds.h"
 
+#include <climits>
+
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
 #include "model/flow/QXModelLevelSection.h"
@@ -232,7 +234,14 @@ void QXModelObjectButtonPurchase::resetAppearanceCounter()
 
 void QXModelObjectButtonPurchase::countAppearance()
 {
-    --m_counter;
+    long long next = static_cast<long long>(m_counter) - 1;
+    if (next < INT_MIN) {
+        // Only the counter's remainder by the interval decides visibility, so at the bottom of
+        // the range it steps to the value of the same remainder instead of overflowing.
+        const int n = interval();
+        next = n == 0 ? INT_MIN : next % n;
+    }
+    m_counter = static_cast<int>(next);
     m_hidden = false;
 }
 

@@ -330,6 +330,12 @@ void QXModelObjectGroup::addGroupMember(QXModelObject* member)
         m_containsCharacter = true;
 }
 
+void QXModelObjectGroup::dropModelLinks()
+{
+    QXModelObject::dropModelLinks();
+    m_children->removeAllObjects();
+}
+
 CCDictionary* QXModelObjectGroup::getConnectionsDictionary()
 {
     // The object base's entry without "components": a group has none.

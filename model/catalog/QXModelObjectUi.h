@@ -144,6 +144,7 @@ public:
     cocos2d::CCArray* children() const { return m_children; }
 
     cocos2d::CCArray* groupMembers() override { return m_children; }
+    void dropModelLinks() override;
     void addGroupMember(QXModelObject* member) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;
     // Appends the objects of "objects"; the group's own id and non-objects are skipped.

@@ -63,6 +63,13 @@ void QXModelLevelSection::setDisabled(bool disabled)
     }
 }
 
+void QXModelLevelSection::dropModelLinks()
+{
+    QXModel::dropModelLinks();
+    m_children->removeAllObjects();
+    m_childLinkers->removeAllObjects();
+}
+
 QXModel* QXModelLevelSection::clone()
 {
     return duplicate(false);

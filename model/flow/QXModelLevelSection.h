@@ -38,6 +38,7 @@ public:
 
     // Also disables or enables every child.
     void setDisabled(bool disabled) override;
+    void dropModelLinks() override;
     QXModel* clone() override;
     // A registered deep copy placed right after this section: its children cloned and the
     // joints between copied children. When excluding characters, characters and everything

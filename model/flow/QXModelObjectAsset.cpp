@@ -1,4 +1,5 @@
 #include "model/flow/QXModelObjectAsset.h"
+#include "base/DebugLog.h"
 #include "model/flow/QXModelAsset.h"
 #include "model/resources/QXModelPolygon.h"
 #include "model/attributes/QXPAttributeAsset.h"

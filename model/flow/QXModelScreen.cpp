@@ -1,5 +1,8 @@
 #include "model/flow/QXModelScreen.h"
 
+#include <algorithm>
+#include <set>
+
 #include "model/QXDataAccess.h"
 #include "model/QXModelController.h"
 #include "model/QXModelIdList.h"
@@ -43,12 +46,52 @@ QXModelScreen::~QXModelScreen()
     m_children->release();
 }
 
-void QXModelScreen::addChild(QXModel* child)
+bool QXModelScreen::addChild(QXModel* child)
 {
+    if (!child)
+        return false;
+    const QXModelScreen* screen = dynamic_cast<const QXModelScreen*>(child);
+    if (child == this || (screen && screen->holdsDescendant(this))) {
+        debugLog("[QXModelScreen] %s: refused child %u, the screen would hold itself", m_key.c_str(), child->id());
+        return false;
+    }
     m_children->addObject(child);
+    return true;
+}
+
+bool QXModelScreen::holdsDescendant(const QXModel* model) const
+{
+    std::vector<const QXModelScreen*> pending{this};
+    std::set<const QXModelScreen*> visited{this};
+    while (!pending.empty()) {
+        const QXModelScreen* at = pending.back();
+        pending.pop_back();
+        for (CCObject* object : at->m_children->data()) {
+            if (object == model)
+                return true;
+            const auto* screen = dynamic_cast<const QXModelScreen*>(static_cast<QXModel*>(object));
+            if (screen && visited.insert(screen).second)
+                pending.push_back(screen);
+        }
+    }
+    return false;
+}
+
+void QXModelScreen::dropModelLinks()
+{
+    QXModelCompound::dropModelLinks();
+    m_children->removeAllObjects();
 }
 
 namespace {
+
+// The screens whose copy is under way, outermost first: a ring of screens made through
+// `children()` ends instead of copying itself again.
+std::vector<const QXModelScreen*>& screensBeingCopied()
+{
+    static std::vector<const QXModelScreen*> screens;
+    return screens;
+}
 
 void appendOfClass(CCArray* models, const std::string& className, std::vector<QXModel*>& result)
 {
@@ -213,7 +256,15 @@ void QXModelScreen::initConnectionsWithDictionary(CCDictionary* entry)
         debugLog("[QXModelScreen] warning no children for restore connection");
         return;
     }
-    qxAppendModelsById<QXModel>(entry, "children", m_children, "QXModelScreen");
+    CCArray* ids = qxArrayForKey(entry, "children");
+    for (unsigned int i = 0; i < ids->count(); ++i) {
+        const int id = qxStringAt(ids, i)->intValue();
+        if (id <= 0)
+            continue;
+        if (QXModel* child = QXModelController::sharedInstance()->modelById<QXModel>(static_cast<unsigned int>(id),
+                                                                                      "QXModelScreen"))
+            addChild(child);
+    }
 }
 
 CCDictionary* QXModelScreen::getConnectionsDictionary()
@@ -241,11 +292,18 @@ void QXModelScreen::copyFrom(QXModel* other)
     m_openFrames = source->m_openFrames;
     m_idleFrames = source->m_idleFrames;
     m_closeFrames = source->m_closeFrames;
-    if (source != this) {
+    std::vector<const QXModelScreen*>& copying = screensBeingCopied();
+    if (source != this && std::find(copying.begin(), copying.end(), source) == copying.end()) {
+        copying.push_back(source);
         for (CCObject* object : source->m_children->data()) {
-            if (QXModel* copy = static_cast<QXModel*>(object)->clone())
+            QXModel* child = static_cast<QXModel*>(object);
+            const auto* screen = dynamic_cast<const QXModelScreen*>(child);
+            if (screen && std::find(copying.begin(), copying.end(), screen) != copying.end())
+                continue;  // a ring: the copy of that screen is already being made
+            if (QXModel* copy = child->clone())
                 m_children->addObject(copy);
         }
+        copying.pop_back();
     }
     m_key = uniqueScreenKey();
 }

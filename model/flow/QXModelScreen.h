@@ -25,7 +25,13 @@ public:
     // The UI object models, retained, in the order the screen node builds their objects.
     cocos2d::CCArray* children() const { return m_children; }
     unsigned int childCount() const { return m_children->count(); }
-    void addChild(QXModel* child);
+    // Refuses (with a log line) null, and a child that is this screen or a screen that holds
+    // it among its descendants: a screen inside itself would copy without end and keep
+    // itself alive.
+    bool addChild(QXModel* child);
+    // Whether the model is among the children, or among the children of screens among them,
+    // at any depth. Each screen is visited once, so a ring made through `children()` ends.
+    bool holdsDescendant(const QXModel* model) const;
     // The children whose class name is exactly the text, in order (not retained).
     virtual std::vector<QXModel*> childrenOfClass(const std::string& className);
 
@@ -70,6 +76,7 @@ public:
     cocos2d::CCDictionary* getConnectionsDictionary() override;
     QXModel* clone() override;
     void copyFrom(QXModel* other) override;
+    void dropModelLinks() override;
 
     QXPAttribute* attribute(Slot slot) const { return m_attrs[slot]; }
 

@@ -114,3 +114,9 @@ QXModel* QXModelAnimation::clone()
     copy->sortFrames();
     return copy;
 }
+
+void QXModelAnimation::dropModelLinks()
+{
+    QXModel::dropModelLinks();
+    m_frames->removeAllObjects();
+}

@@ -31,6 +31,7 @@ public:
     void initConnectionsWithDictionary(cocos2d::CCDictionary* entry) override;
     cocos2d::CCDictionary* getConnectionsDictionary() override;
     void remove() override;
+    void dropModelLinks() override;
     // Copies every frame too.
     QXModel* clone() override;
 

@@ -2,6 +2,8 @@
 // The engine objects that resource models make: sprites, frame animations, textures, labels,
 // and the director's visible area.
 #include <cmath>
+#include "base/CCFileUtils.h"
+#include "base/DebugLog.h"
 #include "model/resources/QXModelFont.h"
 #include "model/resources/QXModelSprite.h"
 #include "model/resources/QXModelSpriteContainer.h"

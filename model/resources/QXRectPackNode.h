@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
-#include "cocos2d.h"
+#include "base/CCGeometry.h"
 
 // One node of the atlas packing tree. The box keeps its edges in a CCRect: origin = (left, top),
 // size = (right, bottom). A leaf is free space; a split node holds none of its own and owns its

@@ -306,12 +306,14 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
         ASSERT_TRUE(WIFSIGNALED(status));
 
         killsDuringFlush += static_cast<int>(filesWith(".tmp").size());
-        for (const fs::path& p : filesWith(".tmp")) fs::remove(p);
 
         SCOPED_TRACE(round);
         CCUserDefault* store = reopen();
         int generation = store->getIntegerForKey("generation");
-        ASSERT_TRUE(filesWith("damaged").empty());
+        // The killed save's temporary is gone: the folder holds the store and nothing else.
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(m_dir)) left.push_back(entry.path());
+        ASSERT_EQ(left, std::vector<fs::path>{fs::path(m_path)});
         ASSERT_GE(generation, lastGeneration + 2);
         const std::string expected = std::to_string(generation) + ":" + payload;
         for (int i = 0; i < kEntries; ++i) {
@@ -321,6 +323,28 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOldOrNewFileWhole)
     }
     // Some kills must have hit a flush in progress, or the test proved nothing.
     EXPECT_GT(killsDuringFlush, 0);
+}
+
+// Temporaries of the store's own pattern are removed at load when their process is gone; those
+// of a running process and files of any other name stay.
+TEST_F(UserDefaultTest, LoadRemovesOnlyTheStaleTemporariesOfTheStore)
+{
+    pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = m_path + "." + std::to_string(gone) + ".tmp";
+    const std::vector<std::string> kept = {
+        m_path + "." + std::to_string(getppid()) + ".tmp", m_path + ".notes.tmp",
+        m_path + ".12x.tmp", (m_dir / "other.xml.1.tmp").string()};
+    for (const std::string& path : kept) writeBytes(path, "keep");
+    writeBytes(stale, std::string(4096, 'x'));
+    writeBytes(m_path, "<userDefaults><e k=\"a\" v=\"1\"/></userDefaults>");
+
+    EXPECT_EQ(reopen()->getStringForKey("a"), "1");
+    EXPECT_FALSE(fs::exists(stale));
+    for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(logged("removed the temporary of an interrupted save"));
 }
 
 TEST(UserDefaultFileName, StoreNamesAreSafeFileNames)

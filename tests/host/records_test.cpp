@@ -94,6 +94,28 @@ TEST_F(RecordsTest, WholeGameRecordIsWrittenUnderItsOwnKey)
     EXPECT_EQ(currentSceneScoreRecord(), scoreRecordForKey(""));
 }
 
+// Record texts are kept between saves; every change of a value, however small, shows in the next.
+TEST_F(RecordsTest, EachSaveShowsTheChangesSinceTheLast)
+{
+    QXPScoreRecord* r = scoreRecordForKey("W");
+    QXPCheckpointRecord* c = checkpointRecordForKey("W");
+    EXPECT_EQ(saveScores(), "W:0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(saveCheckpoints(), "W:0 0 0 0 0 0");
+    r->distance.best = -0.0f;
+    r->coins.current = 9;  // the running value is not stored
+    c->levelValue = -0.0f;
+    EXPECT_EQ(saveScores(), "W:-0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(saveCheckpoints(), "W:0 0 0 0 -0 0");
+    r->saveValues();
+    EXPECT_EQ(saveScores(), "W:-0 0 1 0 0 0 0 0 1 0 0 0 0 0 1 9 0 0");
+    r->coins.saved->total = 3;
+    c->sectionId = -1;
+    EXPECT_EQ(saveScores(), "W:-0 0 1 0 0 0 0 0 1 0 0 0 0 0 1 9 0 3");
+    EXPECT_EQ(saveCheckpoints(), "W:0 0 0 0 -0 -1");
+    loadScoresForVersion("1", "1", "W:7 0 0 0 0 0 0 0 0", true);
+    EXPECT_EQ(saveScores(), "W:7 0 0 0 0 0 0 0 0");
+}
+
 TEST_F(RecordsTest, ReloadKeepsRunningValuesAndTheRecordAddress)
 {
     QXPScoreRecord* running = scoreRecordForKey("World");

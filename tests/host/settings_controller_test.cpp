@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -124,11 +126,36 @@ TEST_F(SettingsControllerTest, StoreThatHasNotLoadedWritesNothing)
     QXPSettingsController::purgeSharedInstance();
     clearScoreRecords();
     m_log.clear();
-    QXPSettingsController::sharedInstance()->save();
+    EXPECT_FALSE(QXPSettingsController::sharedInstance()->save());
     EXPECT_TRUE(logged("[QXPSettingsController] - save while not loaded  = reset - issue prevented"));
     CCUserDefault::purgeSharedUserDefault();
     CCUserDefault::sharedUserDefault()->setStoreName(m_catalog.name);
     EXPECT_EQ(stored("QXP_Scores"), "<qxp_score_global>:0 0 0 0 0 0 0 40 0");
+}
+
+// A save whose file cannot be written says so, and the caller can tell; a later save that can
+// write carries the progress kept in memory.
+TEST_F(SettingsControllerTest, FailedWriteIsReportedNotCompleted)
+{
+    QXPSettingsController* store = loadedStore();
+    const std::string path = CCUserDefault::sharedUserDefault()->getFilePath();
+    // A folder where the save's temporary goes makes the write fail even for root.
+    const fs::path blocker = path + "." + std::to_string(getpid()) + ".tmp";
+    fs::create_directories(blocker);
+    scoreRecordForKey("")->coins.total = 12;
+    m_log.clear();
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(logged("[QXPSettingsController] - save failed"));
+    EXPECT_FALSE(logged("[QXPSettingsController] - save complete"));
+    EXPECT_FALSE(fs::exists(path));
+
+    fs::remove(blocker);
+    m_log.clear();
+    EXPECT_TRUE(store->save());
+    EXPECT_TRUE(logged("[QXPSettingsController] - save complete"));
+    forgetEverything();
+    loadedStore();
+    EXPECT_EQ(scoreRecordForKey("")->coins.total, 12);
 }
 
 TEST_F(SettingsControllerTest, SaveAndLoadCarryEveryKey)

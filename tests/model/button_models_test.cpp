@@ -245,6 +245,10 @@ TEST_F(ButtonRules, PurchaseAppearsOnEveryNthShowing)
         {"1", {true, true, true}},
         {"0", {true, true, true}},
         {"-2", {true, false, true}},
+        // At the integer limits the countdown must neither overflow nor change the pattern.
+        {"-2147483648", {false, false, false}},
+        {"-3e9", {false, false, false}},
+        {"2147483647", {false, false, false}},
     };
     for (const AppearanceCase& c : cases) {
         auto* purchase = create<QXModelObjectButtonPurchase>("QXModelObjectButtonPurchase");

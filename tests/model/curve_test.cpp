@@ -1,6 +1,12 @@
 // Key-frame curves: evaluation, the tangent rule of added keys, copies and the dictionary.
 #include "model_test_util.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+
 USING_NS_CC;
 using namespace qxtest;
 
@@ -89,6 +95,53 @@ TEST(AnimationCurve, DictionaryRoundTripAndOddPointLists)
     none.initWithDictionary(parse("<dict/>"));
     EXPECT_EQ(none.preset(), 0);
     EXPECT_EQ(qxArrayForKey(none.getDictionary(), "points")->count(), 0u);
+}
+
+// The copy is what adding each key in turn through addPoint builds, bit for bit, over random key
+// lists with repeated times, both zeros and infinities in any order (read from the data), and
+// with NaN times (which only addPoint can make).
+TEST(AnimationCurve, CopyMatchesAddingEveryKeyInTurn)
+{
+    std::mt19937 random(7);
+    const float specials[] = {0.0f, -0.0f, NAN, INFINITY, -INFINITY, 1.0f, 2.0f, 0.5f};
+    int nanKeys = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int count = static_cast<int>(random() % 12);
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) {
+            float t = random() % 3 == 0 ? specials[random() % 8] : static_cast<float>(random() % 7) / 2.0f;
+            float v = static_cast<float>(static_cast<int>(random() % 21) - 10) / 4.0f;
+            char timeValue[64];
+            snprintf(timeValue, sizeof timeValue, "{%.9g,%.9g}", t, v);
+            texts.push_back(str(timeValue));
+            texts.push_back(str("{9,9}"));
+        }
+        QXAnimationCurve source;
+        if (round % 2 == 0) {
+            source.initWithDictionary(parse(dict({kv("points", array(texts))})));
+        } else {
+            for (int i = 0; i < count; ++i)
+                source.addPoint(static_cast<float>(random() % 5), i % 3 == 0 ? specials[random() % 8]
+                                                                             : static_cast<float>(random() % 4));
+        }
+        QXAnimationCurve expected;
+        for (const QXAnimationCurvePoint& p : source.points()) {
+            nanKeys += std::isnan(p.time);
+            expected.addPoint(p.value, p.time);
+        }
+        std::unique_ptr<QXAnimationCurve> copy(source.copy());
+        ASSERT_EQ(copy->points().size(), expected.points().size()) << round;
+        for (size_t i = 0; i < expected.points().size(); ++i) {
+            const QXAnimationCurvePoint& a = copy->points()[i];
+            const QXAnimationCurvePoint& b = expected.points()[i];
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << "round " << round << " key " << i << ": " << a.time << " " << a.value << " " << a.in << " "
+                << a.out << " / " << b.time << " " << b.value << " " << b.in << " " << b.out;
+        }
+        EXPECT_EQ(copy->preset(), expected.preset());
+        EXPECT_EQ(copy->interpolation(), expected.interpolation());
+    }
+    EXPECT_GT(nanKeys, 0);
 }
 
 TEST(AnimationCurve, KeyFramesRoundAtThirtyPerSecond)

@@ -107,6 +107,28 @@ TEST_F(Loader, UnreadableFileEndsItsSequenceVisibly)
     EXPECT_TRUE(log.contains("file sequence ended at unreadable file: " + dir.file("QXTestModel.1.attributes.xml")));
 }
 
+// A readable file without a "ROOT" array yields nothing, with one line per file saying why.
+TEST_F(Loader, FileWithoutARootArraySaysWhichAndWhy)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    dir.write("QXTestModel.0.attributes.xml", head + dict({kv("Root", array({entry("QXTestModel", "3", "a")}))}) + "</plist>");
+    dir.write("QXTestModel.1.attributes.xml", head + dict({kv("ROOT", dict({}))}) + "</plist>");
+    dir.write("QXTestModel.2.attributes.xml", modelFile({entry("QXTestModel", "4", "two")}));
+    LogCapture log;
+    loadAll();
+    EXPECT_EQ(namesOf("QXTestModel"), (std::vector<std::string>{"two"}));
+    auto linesAbout = [&](const std::string& file) {
+        int n = 0;
+        for (const std::string& line : log.lines) n += line.find(dir.file(file) + ":") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(linesAbout("QXTestModel.0.attributes.xml"), 1);
+    EXPECT_EQ(linesAbout("QXTestModel.1.attributes.xml"), 1);
+    EXPECT_TRUE(log.contains(dir.file("QXTestModel.0.attributes.xml") + ": no \"ROOT\" in its root dictionary"));
+    EXPECT_TRUE(log.contains(dir.file("QXTestModel.1.attributes.xml") + ": \"ROOT\" is not an array"));
+    EXPECT_TRUE(controller()->loadReport().brokenFiles.empty());
+}
+
 TEST_F(Loader, SkipsEntriesItCannotUse)
 {
     controller()->registerClass("QXTestUnbuilt", nullptr); // named in the registry, no model yet

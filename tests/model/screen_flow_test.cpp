@@ -3,6 +3,7 @@
 #include "model/flow/QXModelComponent.h"
 #include "model/QXModelGeneralSettings.h"
 #include "model/flow/QXModelLevelSection.h"
+#include "model/flow/QXModelObject.h"
 #include "model/flow/QXModelScreen.h"
 #include "model/QXModelServices.h"
 #include "model/flow/QXNode.h"
@@ -127,6 +128,76 @@ TEST_F(ScreenModels, ChildrenComeFromConnectionsAndAreFoundByExactClass)
     QXModelScreen* bare = create<QXModelScreen>("QXModelScreen");
     loadConnections("QXModelScreen", {dict({{"id", str(std::to_string(bare->id()))}})});
     EXPECT_TRUE(logged("[QXModelScreen] warning no children for restore connection"));
+}
+
+// A screen listing itself, or a screen that holds it, among its "children" is refused, so
+// copies end; a ring made behind its back through children() ends too.
+TEST_F(ScreenModels, ScreensNeverHoldThemselves)
+{
+    QXModelScreen* a = create<QXModelScreen>("QXModelScreen");
+    QXModelScreen* b = create<QXModelScreen>("QXModelScreen");
+    QXModelScreenScene* scene = QXModelScreenScene::sceneForKey("Loop");
+    QXModel* button = controller()->createModel("QXModelObjectButton");
+    auto entry = [](QXModel* m, std::initializer_list<unsigned int> children) {
+        return dict({{"id", str(std::to_string(m->id()))}, {"children", ids(children)}});
+    };
+    loadConnections("QXModelScreen", {entry(a, {a->id(), b->id(), button->id()}), entry(b, {a->id()})});
+    loadConnections("QXModelScreenScene", {entry(scene, {scene->id(), button->id()})});
+    EXPECT_EQ(a->childCount(), 2u);
+    EXPECT_EQ(b->childCount(), 0u);
+    EXPECT_EQ(scene->childCount(), 1u);
+    EXPECT_TRUE(logged("refused child " + std::to_string(a->id()) + ", the screen would hold itself"));
+    EXPECT_TRUE(logged("refused child " + std::to_string(scene->id())));
+    EXPECT_FALSE(b->addChild(a));
+    EXPECT_TRUE(a->holdsDescendant(b));
+    EXPECT_FALSE(b->holdsDescendant(a));
+
+    auto* copy = dynamic_cast<QXModelScreen*>(a->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->childCount(), 2u);
+
+    // A ring through the raw list: the walk and the copy each end.
+    b->children()->addObject(a);
+    EXPECT_TRUE(b->holdsDescendant(b));
+    auto* ringCopy = dynamic_cast<QXModelScreen*>(a->clone());
+    ASSERT_NE(ringCopy, nullptr);
+    ASSERT_EQ(ringCopy->childCount(), 2u);
+    auto* bCopy = dynamic_cast<QXModelScreen*>(static_cast<QXModel*>(ringCopy->children()->objectAtIndex(0)));
+    ASSERT_NE(bCopy, nullptr);
+    EXPECT_EQ(bCopy->childCount(), 0u);  // a's copy was already being made
+}
+
+// Models holding each other in rings (screens, a scene in its own list, groups listing each
+// other) are all freed by clean. Each is held
+// here once more to see that nothing else holds it afterwards; the leak-checking build also
+// checks the second, unheld ring.
+TEST_F(ScreenModels, CleanFreesModelsThatHoldEachOther)
+{
+    std::vector<QXModel*> held;
+    for (int round = 0; round < 2; ++round) {
+        QXModelScreen* a = create<QXModelScreen>("QXModelScreen");
+        QXModelScreen* b = create<QXModelScreen>("QXModelScreen");
+        a->addChild(b);
+        b->children()->addObject(a);
+        QXModelScreenScene* scene = QXModelScreenScene::sceneForKey("Ring");
+        scene->children()->addObject(scene);
+        QXModel* g1 = controller()->createModel("QXModelObjectGroup");
+        QXModel* g2 = controller()->createModel("QXModelObjectGroup");
+        auto group = [](QXModel* g, QXModel* other) {
+            return dict({{"id", str(std::to_string(g->id()))}, {"objects", ids({other->id()})}});
+        };
+        loadConnections("QXModelObjectGroup", {group(g1, g2), group(g2, g1)});
+        ASSERT_EQ(static_cast<QXModelObject*>(g1)->groupMembers()->count(), 1u);
+        if (round == 0) {
+            held = {a, b, scene, g1, g2};
+            for (QXModel* m : held) m->retain();
+        }
+        controller()->clean();
+    }
+    for (QXModel* m : held) {
+        EXPECT_EQ(m->retainCount(), 1u) << m->className();
+        m->release();
+    }
 }
 
 TEST_F(ScreenModels, BannerFollowsItsFrequencyTheNetworkAndTheRemoveAdsFlag)
