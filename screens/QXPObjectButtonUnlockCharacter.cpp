@@ -77,7 +77,12 @@ void QXPObjectButtonUnlockCharacter::setModel(QXModelObjectButton* model)
 
     // The button's own image: a black square the looks sit centred on.
     initWithNormalSprite(createColorSprite(CCSize(100, 100), 0, 0, 0, 255), nullptr, nullptr, nullptr, nullptr);
+    for (QXPAnimationObject* look : {m_regular, m_locked, m_selected}) {
+        if (look)
+            look->removeFromParentAndCleanup(true);
+    }
     m_regular = m_locked = m_selected = nullptr;
+    m_look = kLookNone;
     m_characterIndex = -1;
     if (!found)
         return;
