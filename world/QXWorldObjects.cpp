@@ -1,0 +1,33 @@
+#include "world/QXWorldObjects.h"
+
+#include "runtime/QXPGameplayValues.h"
+#include "runtime/QXPGameplayWorld.h"
+#include "screens/QXPScreenFlow.h"
+#include "world/QXPScreenScene.h"
+#include "world/QXWorldDrawingKinds.h"
+
+// In the asset object's factory file.
+void qxRegisterInstanceObjects();
+
+namespace {
+
+QXPGameplayWorld* runningGameplayWorld()
+{
+    return dynamic_cast<QXPGameplayWorld*>(QXPScreenFlow::sharedScreenFlow()->currentScreenScene());
+}
+
+void resetSnapshotDepth()
+{
+    QXPGameplayValues::instance()->resetSnapshotDepth();
+}
+
+} // namespace
+
+void qxRegisterWorldObjects()
+{
+    qxRegisterInstanceObjects();
+    qxRegisterWorldDrawingKinds();
+    QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
+    QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
+    QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);
+}
