@@ -21,6 +21,7 @@
 #include "platform/CCEGLView.h"
 #include "scene/CCScene.h"
 #include "screens/QXPGameplayScene.h"
+#include "screens/QXPObjectButton.h"
 #include "screens/QXPScreen.h"
 #include "screens/QXPScreenFlow.h"
 #include "screens/QXPScreenUi.h"
@@ -80,6 +81,7 @@ bool QXPAppDelegate::applicationDidFinishLaunching()
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
     QXModelController::sharedInstance();
+    qxRegisterScreenButtons();
     registerControlObjects();
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
