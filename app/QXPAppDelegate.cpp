@@ -21,9 +21,12 @@
 #include "platform/CCEGLView.h"
 #include "scene/CCScene.h"
 #include "screens/QXPGameplayScene.h"
+#include "screens/QXPObjectButton.h"
 #include "screens/QXPScreen.h"
 #include "screens/QXPScreenFlow.h"
 #include "screens/QXPScreenUi.h"
+#include "screens/objects/QXPControlObjects.h"
+#include "screens/objects/QXPObjectAccelerometer.h"
 #include "sprite/CCSpriteFrameCache.h"
 
 USING_NS_CC;
@@ -64,6 +67,7 @@ QXPAppDelegate::QXPAppDelegate() = default;
 QXPAppDelegate::~QXPAppDelegate()
 {
     QXPScreenUi::setLoadingStep(nullptr);
+    QXPObjectAccelerometer::destroyShared();
 }
 
 void QXPAppDelegate::setPlatformServicesStarter(std::function<void()> start)
@@ -77,6 +81,8 @@ bool QXPAppDelegate::applicationDidFinishLaunching()
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
     QXModelController::sharedInstance();
+    qxRegisterScreenButtons();
+    registerControlObjects();
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     director->setOpenGLView(view);

@@ -17,6 +17,7 @@
 #include "runtime/QXPKeypadForwarder.h"
 #include "screens/QXPScreen.h"
 #include "screens/QXPScreenFlow.h"
+#include "world/QXWorldObjects.h"
 
 USING_NS_CC;
 
@@ -82,6 +83,7 @@ int main()
     };
     CCOISBridge::sharedBridge()->start(view, listeners);
     QXPKeypadForwarder::install();
+    qxRegisterWorldObjects();
 
     CaptureObject* capture = CaptureObject::schedule();
     debugLog("[QXPlayer] window open: \"%s\"", settings->applicationName().c_str());

@@ -29,6 +29,8 @@ public:
     virtual void stopRotateLeft() = 0;
     virtual void startRotateRight() = 0;
     virtual void stopRotateRight() = 0;
+    // Tilt steering: 0..1, multiplies the lean forces while rotating (1 until set).
+    virtual void setRotationInputFactor(float factor) { (void)factor; }
     virtual void setShooting(bool shooting) = 0;
     // Direction from the held move actions, each component -n..n.
     virtual void setMoveDirection(float x, float y) = 0;

@@ -21,6 +21,8 @@ public:
     // Starts the level again; `fromButton` is false when a flow button reopens the scene.
     virtual void restartGame(bool fromButton) = 0;
     virtual void setGameOver(bool gameOver) = 0;
+    // No character is left and no life remains (the event observers' game over).
+    virtual bool isGameOver() const = 0;
     // Back from the overlay UI (resume, or the navigator's previous UI over the scene).
     virtual void goBack() = 0;
     // The overlay closed: the game goes on.

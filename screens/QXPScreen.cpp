@@ -20,11 +20,16 @@
 #include "model/flow/QXModelScreen.h"
 #include "model/resources/QXModelSound.h"
 #include "scene/CCScene.h"
+#include "host/platform/QXAdController.h"
+#include "host/platform/QXPurchaseService.h"
 #include "screens/QXPGameplayScene.h"
+#include "screens/QXPObjectButtonPowerup.h"
+#include "screens/QXPObjectButtonPurchase.h"
 #include "screens/QXPScreenFlow.h"
 #include "screens/QXPScreenServices.h"
 #include "screens/QXPUiObject.h"
 #include "screens/QXPUiObjectFactory.h"
+#include "screens/QXSoundController.h"
 
 USING_NS_CC;
 
@@ -79,7 +84,7 @@ void playSoundAsMusic(QXModelSound* sound, bool loop)
 
 }  // namespace
 
-QXPScreen::QXPScreen() : m_uiRoot(CCNode::create())
+QXPScreen::QXPScreen() : m_uiRoot(CCNode::create()), m_soundController(new QXSoundController(this))
 {
     m_uiRoot->retain();
 }
@@ -98,6 +103,7 @@ QXPScreen::~QXPScreen()
         }
     }
     m_uiRoot->release();
+    m_soundController->release();
     CC_SAFE_RELEASE(m_model);
 }
 
@@ -164,6 +170,7 @@ bool QXPScreen::init()
     }
     bindButtonFunction("kRestorePurchasesButton", this, menu_selector(QXPScreen::onRestorePurchasesButton));
     bindButtonFunction("kGameServices", this, menu_selector(QXPScreen::onGameServicesButton));
+    m_soundController->bindButtons();
     return true;
 }
 
@@ -544,6 +551,62 @@ void QXPScreen::close()
 }
 
 void QXPScreen::activatePowerup(QXModel* powerup, bool)
+{
+    creditCoinPowerup(powerup);
+}
+
+void QXPScreen::onPowerupButton(CCObject* sender)
+{
+    auto* button = dynamic_cast<QXPObjectButtonPowerup*>(sender);
+    if (!button || !button->powerupButtonModel())
+        return;
+    QXModelObjectButtonPowerup* model = button->powerupButtonModel();
+    QXPScreen* running = runningScreen();
+    if (dynamic_cast<QXPGameplayScene*>(running)) {
+        const bool inFront = model->isAboveCharacter();
+        if (model->unlimitedUse()) {
+            running->activatePowerup(button->powerup(), inFront);
+        } else if (button->powerup()) {
+            QXPSettingsController* store = QXPSettingsController::sharedInstance();
+            const int stock = store->inventoryCount(button->powerup());
+            if (stock > 0) {
+                running->activatePowerup(button->powerup(), inFront);
+                store->setInventoryCount(button->powerup(), stock - 1);
+            }
+        }
+    }
+    button->startRefillIfNeeded();
+}
+
+void QXPScreen::onPurchaseButton(CCObject* sender)
+{
+    auto* button = dynamic_cast<QXPObjectButtonPurchase*>(sender);
+    if (!button || !button->purchaseModel())
+        return;
+    QXModelObjectButtonPurchase* model = button->purchaseModel();
+    // A purchase may rebuild the screens: keep the button until it is done.
+    button->retain();
+    if (model->isInAppPurchase()) {
+        if (!model->storeIdentifier().empty()) {
+            QXPurchaseService* service = QXPurchaseService::sharedInstance();
+            service->setDelegate(button, qx_purchase_selector(QXPObjectButtonPurchase::purchaseDidComplete));
+            service->purchase(model->storeIdentifier());
+        }
+    } else if (model->isRewardedVideos()) {
+        QXAdController* ads = QXAdController::sharedInstance();
+        ads->setRewardCallback(button, qx_reward_selector(QXPObjectButtonPurchase::rewardedVideoDidComplete));
+        ads->showRewardedVideo();
+    } else {
+        button->buyWithCoins();
+    }
+    if (model->interval() != 0) {
+        model->hide();
+        button->setVisible(false);
+    }
+    button->release();
+}
+
+void QXPScreen::creditCoinPowerup(QXModel* powerup)
 {
     QXModelAssetPowerup* model = dynamic_cast<QXModelAssetPowerup*>(powerup);
     if (!model || model->powerupType() != "kPowerupCoin")

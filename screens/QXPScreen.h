@@ -13,6 +13,7 @@ class QXModel;
 class QXModelScreen;
 class QXPGameplayScene;
 class QXPUiButton;
+class QXSoundController;
 
 // The base of every screen node (UI screens and gameplay scenes). It is built from the screen
 // model of a key: one UI object per child model, made by the UI object factory from the model's
@@ -101,6 +102,14 @@ public:
     virtual void close();
     // Credits a coin powerup to the whole-game record and the running scene's record.
     virtual void activatePowerup(QXModel* powerup, bool inFront);
+    // What the base activatePowerup does; null and non-coin powerups do nothing.
+    static void creditCoinPowerup(QXModel* powerup);
+    // Menu targets of powerup buttons (a use from the stock on a running gameplay scene) and
+    // purchase buttons (by the purchase method); other senders are ignored.
+    void onPowerupButton(cocos2d::CCObject* sender);
+    void onPurchaseButton(cocos2d::CCObject* sender);
+    // The screen's mute buttons; owned by the screen.
+    QXSoundController* soundController() const { return m_soundController; }
     // Menu target of plain buttons: onButtonAction with the button's model after the close track.
     virtual void onButtonActivated(cocos2d::CCObject* sender);
     virtual void onButtonAction(QXModel* buttonModel);
@@ -124,6 +133,7 @@ private:
 
     QXModelScreen* m_model = nullptr;
     ObjectMap m_objects;
+    QXSoundController* m_soundController;
     cocos2d::CCNode* m_uiRoot;
     float m_uiHideTimer = 0.0f;
     float m_uiHidePending = 0.0f;

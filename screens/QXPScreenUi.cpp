@@ -24,6 +24,8 @@
 #include "screens/QXPScreenServices.h"
 #include "screens/QXPSwitchStates.h"
 #include "screens/QXPUiObject.h"
+#include "screens/objects/QXPObjectAccelerometer.h"
+#include "screens/objects/QXPObjectCharacterSelector.h"
 
 USING_NS_CC;
 
@@ -139,6 +141,9 @@ CCScene* QXPScreenUi::sceneWithScreen(bool loading)
 
 bool QXPScreenUi::init()
 {
+    // A tilt control lasts only as long as the screen that declares it.
+    if (QXPObjectAccelerometer* tilt = QXPObjectAccelerometer::existingInstance())
+        tilt->setModel(nullptr);
     const std::string key = QXPScreenFlow::sharedScreenFlow()->currentUiKey();
     if (!initWithKey(key.c_str()) || !QXPScreen::init())
         return false;
@@ -450,6 +455,16 @@ void QXPScreenUi::onWindowedButton(CCObject*)
     QXPScreenServices::shared().callRequestFullscreen(false);
 }
 
+QXPObjectCharacterSelector* QXPScreenUi::characterSelector() const
+{
+    CCArray* children = uiRoot()->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        if (auto* selector = dynamic_cast<QXPObjectCharacterSelector*>(children->objectAtIndex(i)))
+            return selector;
+    }
+    return nullptr;
+}
+
 void QXPScreenUi::onUnlockCharacterButton(CCObject*)
 {
     QXPSettingsController* store = QXPSettingsController::sharedInstance();
@@ -473,6 +488,9 @@ void QXPScreenUi::onUnlockCharacterButton(CCObject*)
             coins.current = coins.total;
         store->unlockCharacter(index);
         store->setSelectedCharacter(index);
+        // Charged and unlocked here already: the selector only moves to the page.
+        if (QXPObjectCharacterSelector* selector = characterSelector())
+            selector->setCurrentPage(index);
     }
     updateUnlockCharacterButton();
     store->save();

@@ -6,6 +6,7 @@
 namespace cocos2d {
 class CCScene;
 }
+class QXPObjectCharacterSelector;
 class QXPUiButton;
 
 // A UI screen built from the navigator's current UI key: a menu screen that replaces the
@@ -49,6 +50,8 @@ public:
     bool buttonsEnabled() const { return m_buttonsEnabled; }
     // The "Name" of the first game-over event observer of the screen, or empty text.
     std::string gameOverObserverName() const;
+    // The first character selector on the UI root, or null.
+    QXPObjectCharacterSelector* characterSelector() const;
     // Shows the "kUnlockCharacter" button while a locked character can be bought with coins.
     void updateUnlockCharacterButton();
     QXPUiButton* fullscreenButton() const { return m_fullscreenButton; }

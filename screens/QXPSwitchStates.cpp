@@ -39,6 +39,12 @@ void clear()
     states().clear();
 }
 
+void toggleAll()
+{
+    for (auto& entry : states())
+        entry.second = !entry.second;
+}
+
 std::size_t size()
 {
     return states().size();

@@ -12,5 +12,7 @@ bool has(const QXModel* model);
 bool isOn(const QXModel* model);
 void set(const QXModel* model, bool on);
 void clear();
+// Every stored state becomes its negation (a move that forces the switch buttons over).
+void toggleAll();
 std::size_t size();
 }  // namespace QXPSwitchStates

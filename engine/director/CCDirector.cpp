@@ -65,6 +65,11 @@ CCDirector* CCDirector::sharedDirector()
     return instance;
 }
 
+CCDirector* CCDirector::existingDirector()
+{
+    return directorInstance();
+}
+
 void CCDirector::purgeSharedDirector()
 {
     CCDirector*& instance = directorInstance();

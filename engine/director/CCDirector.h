@@ -21,6 +21,8 @@ class CCEGLView;
 class CCDirector : public CCObject, public CCEngineServices {
 public:
     static CCDirector* sharedDirector();
+    // The director when one exists, never creating one (for code that runs at process exit).
+    static CCDirector* existingDirector();
     // Tears the director down and makes a fresh one on next use (tests).
     static void purgeSharedDirector();
 

@@ -129,6 +129,8 @@ public:
     void countAppearance();
     bool isVisibleNow() const;
     void hide() { m_hidden = true; }
+    // Hidden by a purchase until the next showing.
+    bool isHiddenUntilNextShowing() const { return m_hidden; }
     int appearanceCounter() const { return m_counter; }
 
     void refreshPowerupChoices();

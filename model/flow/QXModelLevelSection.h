@@ -17,6 +17,9 @@ public:
     bool isSolo() const { return m_solo; }
     int cooldownLeft() const { return m_cooldownLeft; }
     void setCooldownLeft(int cooldown) { m_cooldownLeft = cooldown; }
+    // The distance at which the scene last queued the section (run time, not stored).
+    float placementDistance() const { return m_placementDistance; }
+    void setPlacementDistance(float distance) { m_placementDistance = distance; }
     int parentScreenId() const { return m_parentScreenId; }
     void setParentScreenId(int id) { m_parentScreenId = id; }
     int indexInScreen() const { return m_indexInScreen; }
@@ -57,6 +60,7 @@ private:
     bool m_muted = false;
     bool m_solo = false;
     int m_cooldownLeft = 0;
+    float m_placementDistance = 0.0f;
     cocos2d::CCArray* m_children;
     cocos2d::CCArray* m_childLinkers;
     int m_parentScreenId = -1;

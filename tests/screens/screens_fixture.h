@@ -165,7 +165,12 @@ public:
         log.push_back(value ? "setPaused(1)" : "setPaused(0)");
     }
     void restartGame(bool fromButton) override { log.push_back(fromButton ? "restart(1)" : "restart(0)"); }
-    void setGameOver(bool value) override { log.push_back(value ? "gameOver(1)" : "gameOver(0)"); }
+    void setGameOver(bool value) override
+    {
+        gameOver = value;
+        log.push_back(value ? "gameOver(1)" : "gameOver(0)");
+    }
+    bool isGameOver() const override { return gameOver; }
     void goBack() override { log.push_back("goBack"); }
     void resume() override { log.push_back("resume"); }
     void refreshUi() override { log.push_back("refreshUi"); }
@@ -178,6 +183,7 @@ public:
 
     std::vector<std::string> log;
     bool paused = false;
+    bool gameOver = false;
     QXPScreen* ui = nullptr;
     static inline int builds = 0;
 };
