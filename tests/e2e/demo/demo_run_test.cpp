@@ -48,32 +48,32 @@ TEST_F(DemoRunTest, LoadsMinimisesRestoresExitsAndTheNextRunReadsTheStore)
     ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, {40, 70, 140}}, {"menu backdrop", 1000, 400, {40, 70, 140}}}))
         << player.log();
 
-    // A minimise sends the game to the background: the store is written.
+    // Muting all sound changes the store's flags in memory: the Sound button looks "off".
+    EXPECT_TRUE(showsSpots(client, {{"sound on", 1056, 594, {80, 180, 90}}}));
+    click(client, 1070, 580);
+    EXPECT_TRUE(showsSpots(client, {{"sound off", 1056, 594, {180, 80, 80}}}));
+
+    // A minimise sends the game to the background: the store is written, muted flags included.
     std::error_code ignored;
     fs::remove(storeFile(), ignored);
     const size_t saves = player.count("[QXPSettingsController] - save complete");
-    ASSERT_EQ(std::system(("xdotool windowminimize --sync " + windowId).c_str()), 0);
+    ASSERT_EQ(std::system(("timeout 10 xdotool windowminimize --sync " + windowId).c_str()), 0);
     EXPECT_TRUE(waitFor([&] { return player.count("[QXPSettingsController] - save complete") > saves; }, 10.0))
         << player.log();
     EXPECT_TRUE(waitFor([&] { return fs::exists(storeFile()); }, 5.0));
     const std::string saved = readFile(storeFile());
-    EXPECT_NE(saved.find("QXP_Scores"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("k=\"QXP_muteEffectsSound\" v=\"true\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("k=\"QXP_muteBackgroundSound\" v=\"true\""), std::string::npos) << saved;
 
     // A restore draws the menu again (the window's content was lost while it was unmapped).
-    ASSERT_EQ(std::system(("xdotool windowactivate --sync " + windowId).c_str()), 0);
-    ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, {40, 70, 140}}})) << player.log();
-    // Sound is back on: the Sound button shows its "on" look.
-    EXPECT_TRUE(showsSpots(client, {{"sound on", 1056, 594, {80, 180, 90}}}));
-
-    // Muting all sound is kept by the store of the next run.
-    click(client, 1070, 580);
-    EXPECT_TRUE(showsSpots(client, {{"sound off", 1056, 594, {180, 80, 80}}}));
+    ASSERT_EQ(std::system(("timeout 10 xdotool windowactivate --sync " + windowId + " 2>/dev/null").c_str()), 0);
+    ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, {40, 70, 140}}, {"sound off", 1056, 594, {180, 80, 80}}}))
+        << player.log();
 
     // The exit button ends the program cleanly.
     click(client, 568, 120);
     EXPECT_EQ(player.wait(10.0), 0) << player.log();
     EXPECT_NE(readFile(player.out).find("Doing exit..."), std::string::npos) << readFile(player.out);
-    EXPECT_NE(readFile(storeFile()).find("QXP_muteEffectsSound"), std::string::npos);
 
     // The second run reads the first run's store: the Sound button starts in its "off" look.
     Process second;
