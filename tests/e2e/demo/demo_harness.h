@@ -1,5 +1,6 @@
-// What the demo game's end-to-end runs share: child processes with their logs in files, bounded
-// polling, the window manager, screenshots read at the demo's design points, and clicks there.
+// What the end-to-end runs of the real player in the demo game's folder share (here and in
+// tests/e2e/player): child processes with their logs in files, bounded polling, the window
+// manager, screenshots read at the demo's design points, and clicks there.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -135,13 +136,17 @@ struct Process {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    ~Process()
+    // Kills the process if it still runs.
+    void stop()
     {
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
+            pid = -1;
         }
     }
+
+    ~Process() { stop(); }
 };
 
 struct Rgb {
@@ -259,6 +264,12 @@ inline Client clientOf(const std::string& id)
                   field(info, "Height:")};
 }
 
+// The player's top-level window (the one with the title), or "" while there is none.
+inline std::string titledWindow()
+{
+    return run(std::string("xdotool search --name '^") + kTitle + "$' | head -1");
+}
+
 // A left click at a design point: press and release with a pause between, as a finger would.
 inline void click(const Client& client, float designX, float designY)
 {
@@ -334,7 +345,7 @@ protected:
         if (!waitFor([&] { return player.logged("[QXPlayer] window open"); })) {
             return ::testing::AssertionFailure() << "no window: " << player.log();
         }
-        if (!waitFor([&] { return !(windowId = run(std::string("xdotool search --name '^") + kTitle + "$' | head -1")).empty(); })) {
+        if (!waitFor([&] { return !(windowId = titledWindow()).empty(); })) {
             return ::testing::AssertionFailure() << "no window with the title";
         }
         // Openbox places and decorates the window: wait until it has settled at its size.
