@@ -799,7 +799,7 @@ scr_loading = screen('Loading', 'QXPScreenStart', [ld_bar, ld_label], openFrames
 
 # Main menu.
 mn_title = ui('QXModelObjectImage', 'Title', 568, 500, 2, image=pic_title, Stick_To_Edge=B(False))
-mn_play = nav('Play', 'PLAY', 568, 330, Keyboard_Key=K(0x01000004))      # Return
+mn_play = nav('Play', 'PLAY', 568, 330, Keyboard_Key=K(0x01000005))      # Enter (keypad)
 mn_heroes = nav('Heroes', 'HEROES', 568, 260)
 mn_bonus = ui('QXModelObjectLockButton', 'Bonus Stage', 568, 190, image=BUTTONS['BONUS'][0],
               pressed=BUTTONS['BONUS'][1], Action=E('kStartCheckpointButton'), Unlock=E('kInGameCurrency'),
