@@ -7,6 +7,7 @@
 #include "world/QXWorldCharacters.h"
 #include "world/QXWorldDrawingKinds.h"
 #include "world/components/QXWorldUnitsAndComponents.h"
+#include "world/groups/QXWorldSectionChildren.h"
 #include "world/triggers/QXWorldTriggers.h"
 
 // In the asset object's factory file.
@@ -33,6 +34,7 @@ void qxRegisterWorldObjects()
     qxRegisterWorldCharacters();
     qxRegisterWorldUnitsAndComponents();
     qxRegisterWorldTriggers();
+    qxRegisterWorldSectionChildren();
     QXPScreenFlow::setGameplaySceneBuilder(&QXPScreenScene::scene);
     QXPScreenFlow::setSnapshotDepthReset(&resetSnapshotDepth);
     QXPGameplayWorld::setCurrentSource(&runningGameplayWorld);
