@@ -614,7 +614,7 @@ world = Model('QXModelScreenScene', 'Meadow World')
 world.plain = {'key': 'World 1', 'openFrames': '20', 'idleFrames': '40', 'closeFrames': '15',
                'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '1', 'objectFrameEdgeState_2': '0',
                'objectFrameEdgeState_3': '0', 'objectFrameRect': '{{0.2500,0.2000},{0.3000,0.5000}}'}
-world.set(Gravity=P(0, -40), Time_Warp=F(1), Friction=F(20), Bounce=F(5), Camera_Smooth=F(0.15))
+world.set(Gravity=P(0, -40), Time_Warp=F(1), Friction=F(20), Bounce=F(0), Camera_Smooth=F(0.15))
 
 # Meadow: the start, laid out for the end-to-end test (demo/README.md). Flat ground from x 0 to
 # 768 with its top at GROUND_TOP; holding the move-right key walks Hopper from its start through
@@ -799,7 +799,7 @@ scr_loading = screen('Loading', 'QXPScreenStart', [ld_bar, ld_label], openFrames
 
 # Main menu.
 mn_title = ui('QXModelObjectImage', 'Title', 568, 500, 2, image=pic_title, Stick_To_Edge=B(False))
-mn_play = nav('Play', 'PLAY', 568, 330, Keyboard_Key=K(0x01000004))      # Return
+mn_play = nav('Play', 'PLAY', 568, 330, Keyboard_Key=K(0x01000005))      # Enter (keypad)
 mn_heroes = nav('Heroes', 'HEROES', 568, 260)
 mn_bonus = ui('QXModelObjectLockButton', 'Bonus Stage', 568, 190, image=BUTTONS['BONUS'][0],
               pressed=BUTTONS['BONUS'][1], Action=E('kStartCheckpointButton'), Unlock=E('kInGameCurrency'),

@@ -22,6 +22,21 @@ QXPObject::~QXPObject()
         component->release();
     }
     destroyBody();
+    // Last: components and body may still read the model as they go.
+    if (m_heldModel) {
+        m_heldModel->release();
+    }
+}
+
+void QXPObject::holdModel(CCObject* model)
+{
+    if (model) {
+        model->retain();
+    }
+    if (m_heldModel) {
+        m_heldModel->release();
+    }
+    m_heldModel = model;
 }
 
 void QXPObject::update(float dt)

@@ -19,7 +19,8 @@ class QXPhysicsWorld;
 // Ownership: the object holds one reference to each of its components and releases them when
 // it goes. The game-field node is not retained (it is an ancestor). The body belongs to the
 // physics world given to `initPhysics`; the object destroys it through that world when it
-// goes (or on `destroyBody`), so that world must outlive the object.
+// goes (or on `destroyBody`), so that world must outlive the object. A model handed to
+// `holdModel` is kept (one reference) until after the components and the body have gone.
 class QXPObject : public cocos2d::CCNode {
 public:
     QXPObject();
@@ -58,6 +59,10 @@ public:
     // Appends a component: sets its owner to this object and takes over the caller's one
     // reference. Null is ignored.
     void addComponent(QXComponent* component);
+    // Keeps the model behind this object alive for the object's life, for a model nothing else
+    // keeps (a spawned copy of an unregistered unit, a character's replacement model): one
+    // reference, dropped last, after the components and the body. A second call replaces it.
+    void holdModel(cocos2d::CCObject* model);
     // A copy of the list, in the order added.
     std::vector<QXComponent*> components() const { return m_components; }
     // The first component of that kind, or null (the health component:
@@ -127,4 +132,5 @@ private:
     std::vector<QXComponent*> m_components;
     int m_pendingState = kObjectStateNone;
     bool m_controllable = true;
+    cocos2d::CCObject* m_heldModel = nullptr;
 };

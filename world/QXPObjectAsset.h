@@ -45,7 +45,8 @@ public:
 // vector, keeps contact and removal listeners, keyed state children (one shown), attachments
 // and a positional loop sound, and decides who damages whom.
 //
-// Ownership: the model is not owned (the model controller keeps it). State children and
+// Ownership: the model is not owned (the model controller keeps it) unless the kind or the
+// factory hands it to `holdModel` (units; a character's replacement model). State children and
 // attachments are children of this node (the node tree owns them); the containers only index
 // them. Listener targets are plain pointers: a target removes itself (`removeListener`) before
 // it goes. The body belongs to the physics world given to `initPhysics` (see QXPObject).

@@ -38,7 +38,9 @@ QXPObjectAsset* createCharacter(QXModelObjectAssetCharacter* placed, const QXPOb
         if (!chosen || !chosen->hasValidShape(scale.x, scale.y)) {
             return nullptr;
         }
-        model = static_cast<QXModelObjectAssetCharacter*>(controller->createModel("QXModelObjectAssetCharacter"));
+        // Not registered: the character holds it and it goes with the character, so restarts
+        // and teleports do not pile up models.
+        model = static_cast<QXModelObjectAssetCharacter*>(controller->constructModel("QXModelObjectAssetCharacter"));
         if (!model) {
             return nullptr;
         }
@@ -55,6 +57,12 @@ QXPObjectAsset* createCharacter(QXModelObjectAssetCharacter* placed, const QXPOb
         model = placed;
     }
     QXPObjectAsset* character = create(model);
+    if (model != placed) {
+        if (character) {
+            character->holdModel(model);
+        }
+        model->release();
+    }
     if (!character) {
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include "runtime/QXPInputController.h"
 #include "screens/QXPScreenFlow.h"
 #include "screens/QXPScreenUi.h"
+#include "screens/objects/QXPObjectAccelerometer.h"
 #include "world/QXPContactListener.h"
 #include "world/QXPGameFieldCamera.h"
 #include "world/QXPObjectAsset.h"
@@ -250,6 +251,10 @@ bool QXPScreenScene::init()
             addOverlay(m_overlay);
         }
         m_rememberedUiKeys.insert(uiKey);
+    } else if (QXPObjectAccelerometer* tilt = QXPObjectAccelerometer::existingInstance()) {
+        // No overlay to declare one: a tilt control lasts only as long as its screen. (An
+        // overlay UI clears it itself and may set its own.)
+        tilt->setModel(nullptr);
     }
     return true;
 }

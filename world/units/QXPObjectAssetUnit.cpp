@@ -107,6 +107,9 @@ QXPObjectAssetUnit::QXPObjectAssetUnit(QXModelObjectAssetUnit* model)
     : QXPObjectAsset(model), m_unitModel(model)
 {
     setTypeFlags(kObjectKindUnit);
+    // Spawned copies outlive their template, and a character's bullet model goes with its
+    // character while its bullets still fly: each unit keeps its model.
+    holdModel(m_unitModel);
     if (!m_unitModel) {
         return;
     }

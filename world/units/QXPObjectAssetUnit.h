@@ -3,6 +3,7 @@
 #include <vector>
 #include "runtime/QXPActionSpawner.h"
 #include "world/QXPObjectAsset.h"
+#include "world/triggers/QXPLogicTarget.h"
 
 class QXModelObjectAssetUnit;
 class QXPAnimationObject;
@@ -15,11 +16,12 @@ class QXPInputController;
 // spawns copies of itself while spawning is on, and a target of the logic's pending position
 // and rotation operations.
 //
-// Ownership: the model is not owned. Both animations are retained (the idle one is a child
+// Ownership: the unit holds one reference to its model for its whole life (`holdModel`), so
+// copies spawned from an unregistered model (a character's bullets) outlive its maker. Both animations are retained (the idle one is a child
 // while shown, the defeated one once defeated). A spawner template registers with the shared
 // input controller, holds that controller and leaves it when it stops being a spawner, is
 // removed or goes.
-class QXPObjectAssetUnit : public QXPObjectAsset, public QXPActionSpawner {
+class QXPObjectAssetUnit : public QXPObjectAsset, public QXPActionSpawner, public QXPLogicTarget {
 public:
     // Autoreleased.
     static QXPObjectAssetUnit* create(QXModelObjectAssetUnit* model);
@@ -55,11 +57,13 @@ public:
     // from this unit to the other, in this body's frame): allowed within 90 degrees of the
     // shape's one-way vector, and always without a one-way vector.
     bool isOneWayContactAllowed(QXPObject* other, const b2Vec2& normal);
+    // QXPLogicTarget
     // Queued for the next update: "kAdd", "kMultiply" or "kReplace" with the amount; other keys
     // leave the value.
-    void setPendingX(float amount, const std::string& operation);
-    void setPendingY(float amount, const std::string& operation);
-    void setPendingRotation(float amount, const std::string& operation);
+    void setPendingX(float amount, const std::string& operation) override;
+    void setPendingY(float amount, const std::string& operation) override;
+    void setPendingRotation(float amount, const std::string& operation) override;
+    void setLinearMoveVector(const cocos2d::CCPoint& moveVector) override { setMoveVector(moveVector); }
 
     QXModelObjectAssetUnit* unitModel() const { return m_unitModel; }
     QXPAnimationObject* idleAnimation() const { return m_idleAnimation; }
