@@ -6,6 +6,14 @@ void QXComponentInput::bind(int action, Handler handler)
     subscribeAction(action, this, 0);
 }
 
+void QXComponentInput::bindEventKey(const QXComponentEventKey& key, const Handler& pressed,
+                                    const Handler& released)
+{
+    for (const QXComponentEventKey::Binding& binding : key.bindings()) {
+        bind(binding.action, binding.press ? pressed : released);
+    }
+}
+
 void QXComponentInput::dispatch(int action, cocos2d::CCObject* sender)
 {
     // Keeps this component alive while a handler runs (a handler may end the owner).

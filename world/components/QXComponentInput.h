@@ -3,6 +3,7 @@
 #include <vector>
 #include "runtime/QXComponent.h"
 #include "runtime/QXPActionSubscriber.h"
+#include "world/components/QXComponentEventKey.h"
 
 // A component that takes game actions: each `bind` subscribes one handler to one action with
 // the shared input controller (filter 0: every sender reaches the handler, which matches the
@@ -19,6 +20,9 @@ public:
 
 protected:
     void bind(int action, Handler handler);
+    // Binds every action of an "Event" key: its press edges to `pressed`, its release edges to
+    // `released`.
+    void bindEventKey(const QXComponentEventKey& key, const Handler& pressed, const Handler& released);
 
 private:
     void dispatch(int action, cocos2d::CCObject* sender);

@@ -37,13 +37,8 @@ void QXComponentMove::initWithModel(QXModelComponent* model)
         return;
     }
     m_event = QXComponentEventKey::parse(m_model->event());
-    for (const QXComponentEventKey::Binding& binding : m_event.bindings()) {
-        if (binding.press) {
-            bind(binding.action, [this](cocos2d::CCObject* sender) { onControlPressed(sender); });
-        } else {
-            bind(binding.action, [this](cocos2d::CCObject* sender) { onControlReleased(sender); });
-        }
-    }
+    bindEventKey(m_event, [this](cocos2d::CCObject* sender) { onControlPressed(sender); },
+                 [this](cocos2d::CCObject* sender) { onControlReleased(sender); });
     const std::string& op = m_model->mathematicalOperation();
     m_operation = op == "kAdd" ? kOperationAdd : op == "kMultiply" ? kOperationMultiply : kOperationReplace;
 }
