@@ -39,18 +39,7 @@ public:
         StepProbe* object = new StepProbe();
         object->autorelease();
         object->initPhysics(world, false);
-        b2BodyDef def;
-        def.type = dynamic ? b2_dynamicBody : b2_staticBody;
-        def.position = centre;
-        b2Body* body = world->createBody(def);
-        b2PolygonShape shape;
-        shape.SetAsBox(0.5f, 0.5f);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1.0f;
-        qxSetUserData(fd, static_cast<QXPObject*>(object));
-        world->createFixture(body, fd);
-        object->setBody(body);
+        object->setBody(testBoxBody(world, object, dynamic ? b2_dynamicBody : b2_staticBody, centre));
         return object;
     }
     void update(float dt) override

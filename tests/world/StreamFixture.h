@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldObjects.h"
 #include "audio/AudioEngine.h"
 #include "audio/silent/CCSilentAudioDevice.h"
 #include "cocos2d.h"
@@ -67,18 +68,8 @@ public:
         if (body() || !world) {
             return;
         }
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(getPosition().x / kPixelsPerMetre, getPosition().y / kPixelsPerMetre);
-        b2Body* made = world->createBody(def);
-        b2PolygonShape shape;
-        shape.SetAsBox(0.5f, 0.5f);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1.0f;
-        qxSetUserData(fd, static_cast<QXPObject*>(this));
-        world->createFixture(made, fd);
-        setBody(made);
+        setBody(testBoxBody(world, this, b2_dynamicBody,
+                            b2Vec2(getPosition().x / kPixelsPerMetre, getPosition().y / kPixelsPerMetre)));
     }
 
 private:

@@ -26,18 +26,7 @@ public:
         object->setPosition(at);
         object->QXPObject::initPhysics(world, false);
         if (world) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(at.x / 20.0f, at.y / 20.0f);
-            b2Body* body = world->createBody(def);
-            b2PolygonShape shape;
-            shape.SetAsBox(0.5f, 0.5f);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1.0f;
-            qxSetUserData(fd, static_cast<QXPObject*>(object));
-            world->createFixture(body, fd);
-            object->setBody(body);
+            object->setBody(testBoxBody(world, object, b2_dynamicBody, b2Vec2(at.x / 20.0f, at.y / 20.0f)));
         }
         return object;
     }

@@ -8,6 +8,25 @@
 #include "runtime/QXPGameFieldNode.h"
 #include "runtime/QXPObject.h"
 
+// A body with one box fixture (half extents in metres, density 1) whose user data is `owner`;
+// the caller hands it to the owner's setBody.
+inline b2Body* testBoxBody(QXPhysicsWorld* world, QXPObject* owner, b2BodyType type, const b2Vec2& centre,
+                           float hx = 0.5f, float hy = 0.5f)
+{
+    b2BodyDef def;
+    def.type = type;
+    def.position = centre;
+    b2Body* body = world->createBody(def);
+    b2PolygonShape shape;
+    shape.SetAsBox(hx, hy);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0f;
+    qxSetUserData(fd, owner);
+    world->createFixture(body, fd);
+    return body;
+}
+
 // A runtime object with a static box body that casts shadows or not.
 class TestCaster : public QXPObject {
 public:
