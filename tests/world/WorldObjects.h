@@ -35,16 +35,7 @@ public:
         TestCaster* object = new TestCaster(casts);
         object->autorelease();
         object->initPhysics(world, false);
-        b2BodyDef def;
-        def.position = centre;
-        b2Body* body = world->createBody(def);
-        b2PolygonShape shape;
-        shape.SetAsBox(hx, hy);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        qxSetUserData(fd, static_cast<QXPObject*>(object));
-        world->createFixture(body, fd);
-        object->setBody(body);
+        object->setBody(testBoxBody(world, object, b2_staticBody, centre, hx, hy));
         return object;
     }
     bool castsShadow() override { return m_casts; }
