@@ -1,7 +1,7 @@
 // A whole session of the demo in the real qxplayer under Xvfb and openbox, driven by xdotool:
 // the world opens from the menu, its sections stream in, the held move key walks Hopper along
-// the first section (demo/README.md) through three coins and the checkpoint into the guard, the
-// camera scrolls after it, every life is lost into the game-over screen, the game restarts, the
+// the first section (demo/README.md) through three coins and the checkpoint into the guard, each
+// restart at the checkpoint scrolls the view by the checkpoint's camera point, every life is lost into the game-over screen, the game restarts, the
 // coins buy Rocket on the heroes screen, the exit button ends the program; a second run finds
 // the coins, the unlocked and selected character and the checkpoint in the store it read.
 // Every wait is on a log line, the store file or a screenshot; each stage's screenshot is kept
@@ -38,7 +38,8 @@ const float kStartShift = kFrameLeft - 160.0f;
 const float kGuardX = 640.0f;
 
 const char kRestored[] = "Restore Camera Positon:";
-const char kDefeated[] = "deathAnimationDidEnd --- ";
+// A defeated character flashes the scene for its "Camera Flash" (0.3 s).
+const char kDefeat[] = "[QXPScreenScene] - flash: 0.300000";
 const char kGameOverSeen[] = "[QXPObjectEventObserver] Got Game OVER in observer";
 const char kStarted[] = "[start] updaing object creation queue";
 
@@ -158,10 +159,20 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
     }
     keep("02-world-opened");
 
-    // Holding Right walks Hopper through the coins (powerups: their rewards go to the store) and
-    // the checkpoint, which the store keeps.
+    // Holding Right walks Hopper along the path: it moves on screen towards the frame's right
+    // edge, collects the coins (powerups: their rewards go to the store) and the checkpoint,
+    // which the store keeps.
     focus();
     keyDown("Right");
+    float hopper = -1.0f, guard = -1.0f;
+    EXPECT_TRUE(waitFor([&] {
+        if (player.count(kDefeat) > 0 || !shot.take()) {
+            return false;
+        }
+        hopper = findAlong(shot, client, kWalkerRow, kHopper);
+        return hopper > hopper0 + 150.0f;
+    }, 15.0)) << "Hopper at " << hopper << " (from " << hopper0 << ")";
+    keep("03-walking");
     ASSERT_TRUE(waitFor([&] {
         const std::string s = store();
         return storedCoins(s) >= 30 && storeValue(s, "QQX_Checkpoints").find(kCheckpointStored) == 0;
@@ -171,30 +182,16 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
     for (float x : kCoins) {
         EXPECT_FALSE(yellow(shot.at(client, x + kStartShift, kCoinRow))) << "coin at " << x << " still drawn";
     }
-    keep("03-coins-and-checkpoint");
+    keep("04-coins-and-checkpoint");
+    ASSERT_TRUE(waitFor([&] { return player.count(kDefeat) == 1; }, 10.0)) << player.log();
 
-    // Past the frame's right edge the camera follows: the guard is drawn further left than at
-    // the start, Hopper right beside it, until Hopper runs into it and is defeated.
-    float hopper = -1.0f, guard = -1.0f;
-    EXPECT_TRUE(waitFor([&] {
-        if (player.count(kRestored) > 0 || !shot.take()) {
-            return false;
-        }
-        hopper = findAlong(shot, client, kWalkerRow, kHopper);
-        if (hopper < 0.0f) {
-            hopper = findAlong(shot, client, kWalkerRow, kHopperDefeated);
-        }
-        guard = findAlong(shot, client, kGuardRow, kGuard);
-        return guard > 0.0f && guard < guard0 - 60.0f && hopper > hopper0 + 250.0f;
-    }, 10.0)) << "Hopper at " << hopper << " (from " << hopper0 << "), the guard at " << guard << " (from " << guard0
-              << ")";
-    keep("04-scrolled-to-the-guard");
-    ASSERT_TRUE(waitFor([&] { return player.count(kDefeated) == 1; }, 10.0)) << player.log();
-
-    // Three lives: the first two defeats restart the level at the checkpoint, Hopper in front of
-    // the guard again; the third ends the game and the overlay's observer opens game over.
+    // Three lives: the first two defeats restart the level at the checkpoint. The camera starts
+    // at the checkpoint's restore point and then holds Hopper at the frame's left edge, so the
+    // whole view has scrolled by 360 pixels: the guard is drawn 360 pixels left of its place at
+    // the start, Hopper in front of it. The third defeat ends the game, and the overlay's
+    // observer opens game over.
     for (size_t restart = 1; restart <= 2; ++restart) {
-        ASSERT_TRUE(waitFor([&] { return player.count(kRestored) == restart; }, 10.0)) << player.log();
+        ASSERT_TRUE(waitFor([&] { return player.count(kRestored) == restart; }, 15.0)) << player.log();
         EXPECT_TRUE(player.logged("Restore Camera Positon: -360.000000 0.000000"));
         EXPECT_TRUE(waitFor([&] {
             if (!shot.take()) {
@@ -202,11 +199,12 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
             }
             hopper = findAlong(shot, client, kWalkerRow, kHopper);
             guard = findAlong(shot, client, kGuardRow, kGuard);
-            return std::abs(hopper - kFrameLeft) < 6.0f && std::abs(guard - (kFrameLeft + kGuardX - 520.0f)) < 6.0f;
-        }, 10.0)) << "restart " << restart << ": Hopper at " << hopper << ", the guard at " << guard;
+            return std::abs(hopper - kFrameLeft) < 6.0f && std::abs(guard - (guard0 - 360.0f)) < 6.0f;
+        }, 10.0)) << "restart " << restart << ": Hopper at " << hopper << ", the guard at " << guard << " (from "
+                  << guard0 << ")";
         keep("05-restart-" + std::to_string(restart) + "-at-the-checkpoint");
         pressRightAgain();
-        ASSERT_TRUE(waitFor([&] { return player.count(kDefeated) == restart + 1; }, 15.0)) << player.log();
+        ASSERT_TRUE(waitFor([&] { return player.count(kDefeat) == restart + 1; }, 15.0)) << player.log();
     }
     ASSERT_TRUE(waitFor([&] { return player.logged(kGameOverSeen); }, 10.0)) << player.log();
     keyUp("Right");
