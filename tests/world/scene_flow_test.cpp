@@ -145,4 +145,20 @@ TEST_F(SceneFlow, ResumeActsOnTheSceneItself)
     EXPECT_FALSE(scene->isPaused());
 }
 
+TEST_F(SceneFlow, AJumpThatRestartsFirstStartsTheOpenedSceneAfresh)
+{
+    link(hudNode, "Next", node("QXNodeScene", sceneScreen("Level2")));
+    for (const bool restartFirst : {false, true}) {
+        QXPScreenScene* scene = openWorld();
+        ASSERT_NE(scene, nullptr);
+        checkpointRecordForKey("Level2")->sectionId = 12;
+        scene->jumpToScreen("Next", false, restartFirst, true);
+        frame();
+        ASSERT_NE(runningScene(), nullptr);
+        ASSERT_EQ(runningScene()->model()->key(), "Level2");
+        // A new game there forgets its checkpoint; a plain jump resumes at it.
+        EXPECT_EQ(checkpointRecordForKey("Level2")->sectionId, restartFirst ? -1 : 12) << restartFirst;
+    }
+}
+
 }  // namespace
