@@ -111,3 +111,26 @@ TEST_F(CharacterRunTest, DistanceScoresOnlyWhileACharacterLives)
     EXPECT_FLOAT_EQ(all->distance.current, scored);
     EXPECT_FLOAT_EQ(own->distance.current, scored);
 }
+
+TEST_F(CharacterRunTest, ASceneWithAShootingCharacterTakesItsControllerAlong)
+{
+    g_scene = sideScene();
+    ASSERT_NE(g_scene, nullptr);
+    giveBulletAnimation();
+    floor(g_scene);
+    character(g_scene, CCPoint(300, 80));
+    g_scene->inputController()->actionPressed(kActionShoot, nullptr);
+    frames(g_scene, 20);
+    for (QXPObject* unit : built) {
+        unit->release();
+    }
+    built.clear();
+    // The bullet spawner holds the controller it joined; the controller holds the character
+    // that holds the spawner. The scene going breaks that ring.
+    drop(ownScene);
+    ownScene = nullptr;
+    g_scene = nullptr;
+    cocos2d::CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_TRUE(logged("QXPScreenScene - deallocated"));
+    EXPECT_TRUE(logged("QXPInputController - deallocated"));
+}
