@@ -905,6 +905,14 @@ for n in (n_start, n_menu, n_heroes, n_world, n_hud, n_pause, n_over):
         n.conn[attr] = LINK(target)
     n.conn['attributesCount'] = '%d' % (n.base + len([a for a, _ in n.flow if a not in fixed]))
 
+# The main menu's window-mode buttons, one spot for both (only one shows at a time). Made after
+# everything else so that the ids above stay as they were.
+ICONS['Fullscreen'] = container('Icon Fullscreen', round_icon((60, 170, 200, 255), 'FS'))
+ICONS['Windowed'] = container('Icon Windowed', round_icon((200, 150, 60, 255), 'W'))
+mn_fullscreen = ui('QXModelObjectButton', 'Fullscreen', 960, 580, image=ICONS['Fullscreen'], Action=E('kFullscreen'))
+mn_windowed = ui('QXModelObjectButton', 'Windowed', 960, 580, image=ICONS['Windowed'], Action=E('kWindowed'))
+scr_menu.link('children', scr_menu.conn['children'] + [str(mn_fullscreen.id), str(mn_windowed.id)])
+
 settings.link('Icon', REF(pic_app_icon))
 settings.plain = {'lastIdNumber': None, 'platformSpecificValues': {}, 'scoreType': 'Points Collected',
                   'shareScreen': 'Game Over Screen', 'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '0',
