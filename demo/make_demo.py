@@ -2,10 +2,10 @@
 """Builds the demo game "Sky Hopper" into demo/data (and demo/Default.png, demo/icon.ico).
 
 The game is described below as plain Python: pictures, sounds, assets, screens, the screen-flow
-graph, the three level sections of its one world and its bonus stage. Running the script writes the model files
-(plist XML, one attributes and one connections file per model class), the atlas, the bitmap font,
-the sounds and the effect textures, all generated here. Run it again after editing the
-description; the output is deterministic.
+graph, the three level sections of its one world and its bonus stage. Running the script writes
+the model files (plist XML, one attributes and one connections file per model class), the atlas,
+the bitmap font, the sounds and the effect textures, all generated here. Run it again after
+editing the description; the output is deterministic.
 
     python3 demo/make_demo.py
 """
