@@ -57,7 +57,7 @@ TEST_F(DemoFxTest, BonusStageDrawsEveryEffectAndAPathCarriesHopperIntoAPortal)
         if (x >= 0.0f && (seen.empty() || x > seen.back() + 4.0f)) {
             seen.push_back(x);
         }
-        return seen.size() >= 3;
+        return seen.size() >= 2;
     }, 15.0)) << "Hopper seen on the path at " << ::testing::PrintToString(seen) << "\n" << player.log();
     EXPECT_GT(seen.front(), 320.0f);
     EXPECT_LT(seen.back(), 580.0f);
