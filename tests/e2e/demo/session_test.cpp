@@ -25,6 +25,7 @@ const Rgb kGuard{200, 60, 60};
 const Rgb kLockedIcon{60, 60, 70};
 const Rgb kUnlockSquare{0, 0, 0};
 const Rgb kPadlock{230, 180, 40};
+const Rgb kJumpButton{240, 150, 40};
 
 // Design rows where the walkers and the guard show their body colour (clear of eyes and shine).
 const float kWalkerRow = 113.0f;
@@ -131,6 +132,8 @@ protected:
 
 TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
 {
+    std::error_code ignored;
+    fs::remove_all(QX_SESSION_SHOTS, ignored);
     Process player;
     ASSERT_TRUE(startDemo(player, 1));
     ASSERT_TRUE(reachMenu(player)) << player.log();
@@ -202,6 +205,8 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
             return std::abs(hopper - kFrameLeft) < 6.0f && std::abs(guard - (guard0 - 360.0f)) < 6.0f;
         }, 10.0)) << "restart " << restart << ": Hopper at " << hopper << ", the guard at " << guard << " (from "
                   << guard0 << ")";
+        // The on-screen jump control stays drawn all game long.
+        EXPECT_TRUE(showsSpots(client, {{"jump button", 1036, 90, kJumpButton}}, 2.0));
         keep("05-restart-" + std::to_string(restart) + "-at-the-checkpoint");
         pressRightAgain();
         ASSERT_TRUE(waitFor([&] { return player.count(kDefeat) == restart + 1; }, 15.0)) << player.log();
@@ -277,7 +282,6 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
     ASSERT_TRUE(startDemo(second, 2));
     ASSERT_TRUE(reachMenu(second)) << second.log();
     EXPECT_TRUE(second.logged("load character: QXP_Character_1 = 1:1")) << second.log();
-    std::error_code ignored;
     fs::remove(storeFile(), ignored);
     click(client, 1070, 580);
     EXPECT_TRUE(showsSpots(client, {{"sound off", 1056, 594, {180, 80, 80}}}));
