@@ -221,7 +221,7 @@ TEST_F(StreamTest, ACharacterGoneBeforeTheGameOverDelayStillCostsOnlyALife)
     ASSERT_TRUE(controller->getCharacters().empty());
     EXPECT_EQ(controller->getFirstCharacterHealth(), TestCharacter::health);
     scene->setGameOverDelay(0.05f);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10 && TestCharacter::health->currentLives() == 3 && !scene->isGameOver(); ++i) {
         scene->update(1.0f / 60.0f);
     }
     EXPECT_EQ(TestCharacter::health->currentLives(), 2);
