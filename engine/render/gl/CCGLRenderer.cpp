@@ -460,6 +460,7 @@ void CCGLRenderer::drawQuads(const CCTexture2D* texture, const ccV3F_C4B_T2F_Qua
     }
     m_batchTexture = name;
     m_batchBlend = blend;
+    m_frameQuads += static_cast<unsigned int>(count);
     const float* m = mvp.mat;
     auto put = [this, m](const ccV3F_C4B_T2F& v) {
         BatchVertex out;
@@ -489,6 +490,7 @@ void CCGLRenderer::drawQuads(const CCTexture2D* texture, const ccV3F_C4B_T2F_Qua
 void CCGLRenderer::beginFrame()
 {
     m_frameDraws = 0;
+    m_frameQuads = 0;
     resetState();
 }
 
@@ -496,6 +498,7 @@ void CCGLRenderer::endFrame()
 {
     flush();
     m_lastFrameDraws = m_frameDraws;
+    m_lastFrameQuads = m_frameQuads;
 }
 
 bool CCGLRenderer::readPixels(int x, int y, int width, int height, unsigned char* rgbaOut)
