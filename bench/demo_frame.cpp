@@ -10,12 +10,11 @@
 //   bench_demo_frame --session F
 //       A demo session for the peak-memory figure: loading, menu, then F frames of the world
 //       with the right arrow held (coins, the checkpoint, defeats and restarts).
-#include <GL/glew.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "app/QXPAppDelegate.h"
+#include "gl/quad_frames.h"
 #include "app/QXPDeviceBridge.h"
 #include "app/QXPWindowMode.h"
 #include "base/CCObject.h"
@@ -70,16 +70,8 @@ double median(std::vector<double> v)
 // (positions already multiplied by their matrix) for the bare program to draw again.
 class FrameRecorder : public CCRenderer {
 public:
-    struct Vertex {
-        float position[4];
-        unsigned char color[4];
-        float texCoord[2];
-    };
-    struct Run {
-        GLuint texture = 0;
-        ccBlendFunc blend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-        std::vector<Vertex> vertices;
-    };
+    using Vertex = QXBenchVertex;
+    using Run = QXBenchQuadRun;
 
     explicit FrameRecorder(CCRenderer* inner) : m_inner(inner) {}
 
@@ -195,56 +187,6 @@ private:
     std::vector<Run> m_runs;
     unsigned int m_otherDraws = 0;
 };
-
-void writeU32(FILE* f, uint32_t v)
-{
-    std::fwrite(&v, sizeof v, 1, f);
-}
-
-// The format bare_quads reads: "QXQUADS1", the textures (index 0 is white, for untextured
-// quads) as width, height and RGBA read back from GL, then the runs.
-bool writeDump(const char* path, const std::vector<FrameRecorder::Run>& runs)
-{
-    std::vector<GLuint> names{0};
-    for (const auto& run : runs) {
-        if (std::find(names.begin(), names.end(), run.texture) == names.end()) {
-            names.push_back(run.texture);
-        }
-    }
-    FILE* f = std::fopen(path, "wb");
-    if (!f) {
-        return false;
-    }
-    std::fwrite("QXQUADS1", 1, 8, f);
-    writeU32(f, static_cast<uint32_t>(names.size()));
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (GLuint name : names) {
-        GLint w = 1, h = 1;
-        std::vector<unsigned char> rgba(4, 255);
-        if (name) {
-            glBindTexture(GL_TEXTURE_2D, name);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-            rgba.assign(static_cast<size_t>(std::max(w, 1)) * std::max(h, 1) * 4, 0);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        }
-        writeU32(f, static_cast<uint32_t>(std::max(w, 1)));
-        writeU32(f, static_cast<uint32_t>(std::max(h, 1)));
-        std::fwrite(rgba.data(), 1, rgba.size(), f);
-    }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    writeU32(f, static_cast<uint32_t>(runs.size()));
-    for (const auto& run : runs) {
-        writeU32(f, static_cast<uint32_t>(std::find(names.begin(), names.end(), run.texture) - names.begin()));
-        writeU32(f, run.blend.src);
-        writeU32(f, run.blend.dst);
-        writeU32(f, static_cast<uint32_t>(run.vertices.size()));
-        std::fwrite(run.vertices.data(), sizeof(FrameRecorder::Vertex), run.vertices.size(), f);
-    }
-    return std::fclose(f) == 0;
-}
 
 QXPInputRoutes inputRoutes()
 {
@@ -371,34 +313,44 @@ int main(int argc, char** argv)
         }
         FrameRecorder recorder(gl);
         ccSetRenderer(&recorder);
-        std::vector<double> frameMs, updateMs;
+        recorder.record(true);
+        director->stepFrame(kFrameTime);
+        recorder.record(false);
+        const unsigned int frameQuads = gl->lastFrameQuads(), frameDraws = gl->lastFrameDrawCalls();
+        // The player's frames and the bare frames in this window in turn, in blocks of 30.
+        QXBenchSameWindowReplay replay(recorder.runs());
+        std::vector<double> frameMs, updateMs, replayMs;
         Clock::time_point tickStart;
         director->addTickPrelude([&tickStart] { tickStart = Clock::now(); });
         for (int i = 0; i < frames; ++i) {
+            if (i % 30 == 0) {
+                for (int j = 0; j < 30; ++j) {
+                    const Clock::time_point start = Clock::now();
+                    replay.frame(view);
+                    replayMs.push_back(msSince(start, Clock::now()));
+                }
+            }
             const Clock::time_point start = Clock::now();
             director->stepFrame(kFrameTime);
             const Clock::time_point end = Clock::now();
             frameMs.push_back(msSince(start, end));
             updateMs.push_back(msSince(tickStart, recorder.drawStart()));
         }
-        recorder.record(true);
-        director->stepFrame(kFrameTime);
-        recorder.record(false);
         director->clearTickPreludes();
         ccSetRenderer(gl);
         size_t quads = 0;
         for (const auto& run : recorder.runs()) {
             quads += run.vertices.size() / 6;
         }
-        std::printf("ours quads=%u draw_calls=%u other_draws=%u frames=%d frame_ms=%.3f update_ms=%.3f\n",
-                    gl->lastFrameQuads(), gl->lastFrameDrawCalls(), recorder.otherDraws(), frames, median(frameMs),
-                    median(updateMs));
-        if (quads != gl->lastFrameQuads()) {
-            std::fprintf(stderr, "bench_demo_frame: recorded %zu quads, the renderer counted %u\n", quads,
-                         gl->lastFrameQuads());
+        std::printf("ours quads=%u draw_calls=%u other_draws=%u frames=%d frame_ms=%.3f update_ms=%.3f "
+                    "same_window_bare_ms=%.3f\n",
+                    frameQuads, frameDraws, recorder.otherDraws(), frames, median(frameMs), median(updateMs),
+                    median(replayMs));
+        if (quads != frameQuads) {
+            std::fprintf(stderr, "bench_demo_frame: recorded %zu quads, the renderer counted %u\n", quads, frameQuads);
             result = 1;
         }
-        if (dump && !writeDump(dump, recorder.runs())) {
+        if (dump && !qxBenchWriteQuadDump(dump, recorder.runs())) {
             std::fprintf(stderr, "bench_demo_frame: cannot write %s\n", dump);
             result = 1;
         }

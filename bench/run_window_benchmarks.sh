@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The window benchmarks of the player beside the bare SDL2 + GL program (bench/bare_quads.cpp),
+# The window benchmarks of the player beside the bare SDL2 + GL program (bench/gl/bare_quads.cpp),
 # each pair side by side in this one run, on an Xvfb of its own (1920 x 1080, so both windows are
 # 1152 x 648):
 #   frame     one whole frame of the demo world (bench_demo_frame) against the bare program
 #             drawing the same quads (the ones the player drew, replayed); goal ratio <= 1.5,
-#             and the world's update part <= 16.7 / 4 ms
+#             and the world's update part <= 16.7 / 4 ms (also shown: the same bare frame drawn
+#             in the player's own window and process, in turn with the player's frames)
 #   start-up  exec of qxplayer in demo/ to the loading screen's first draw against the bare
 #             program's exec to its first frame; goal ratio <= 1.5 and <= 150 ms
 #   memory    peak resident set of a demo session against the bare program's (GNU time -v);
@@ -47,22 +48,27 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "met" : "MISSED" }'; }
 
 echo "== frame of the demo world (medians of 300 frames, 3 runs of each, taken in turn)"
-: >"$tmp/ours_frame" && : >"$tmp/ours_update" && : >"$tmp/bare_frame"
+: >"$tmp/ours_frame" && : >"$tmp/ours_update" && : >"$tmp/bare_frame" && : >"$tmp/same_frame"
 for run in 1 2 3; do
   line=$("$ours" --frames 300 --dump "$quads" 2>"$tmp/ours.log") || { cat "$tmp/ours.log" >&2; exit 1; }
   echo "  $line"
   field frame_ms "$line" >>"$tmp/ours_frame"
   field update_ms "$line" >>"$tmp/ours_update"
+  field same_window_bare_ms "$line" >>"$tmp/same_frame"
   [ "$run" = 1 ] && oursline=$line
   line=$("$bare" --replay "$quads" --frames 300 2>"$tmp/bare.log") || { cat "$tmp/bare.log" >&2; exit 1; }
   echo "  $line"
   field frame_ms "$line" >>"$tmp/bare_frame"
 done
 of=$(median <"$tmp/ours_frame"); ou=$(median <"$tmp/ours_update"); bf=$(median <"$tmp/bare_frame")
+sf=$(median <"$tmp/same_frame")
 fr=$(awk -v a="$of" -v b="$bf" 'BEGIN { printf "%.2f", a / b }')
+sr=$(awk -v a="$of" -v b="$sf" 'BEGIN { printf "%.2f", a / b }')
 printf '  quads per frame %s (draw calls %s, other draws %s)\n' "$(field quads "$oursline")" \
   "$(field draw_calls "$oursline")" "$(field other_draws "$oursline")"
 printf '  frame: ours %.3f ms, bare %.3f ms, ratio %s (goal <= 1.5: %s)\n' "$of" "$bf" "$fr" "$(verdict "$fr" 1.5)"
+printf '  (the same quads drawn bare in the player'"'"'s own window, in turn with its frames: %.3f ms, ratio %s)\n' \
+  "$sf" "$sr"
 printf '  update part: %.3f ms (goal <= 4.175 ms: %s)\n' "$ou" "$(verdict "$ou" 4.175)"
 
 echo "== start-up: exec to the first drawn frame (medians of 10 starts of each, taken in turn)"
