@@ -7,7 +7,8 @@
 #             and the world's update part <= 16.7 / 4 ms (also shown: the same bare frame drawn
 #             in the player's own window and process, in turn with the player's frames)
 #   start-up  exec of qxplayer in demo/ to the loading screen's first draw against the bare
-#             program's exec to its first frame; goal ratio <= 1.5 and <= 150 ms
+#             program's exec to its first frame (as many generated quads); goal ratio <= 1.5
+#             and <= 150 ms
 #   memory    peak resident set of a demo session against the bare program's (GNU time -v);
 #             goal <= bare + 40 MB
 # Usage: bench/run_window_benchmarks.sh [BUILD_DIR] (default build/). Not part of the test suite.
@@ -72,7 +73,7 @@ printf '  (the same quads drawn bare in the player'"'"'s own window, in turn wit
 printf '  update part: %.3f ms (goal <= 4.175 ms: %s)\n' "$ou" "$(verdict "$ou" 4.175)"
 
 echo "== start-up: exec to the first drawn frame (medians of 10 starts of each, taken in turn)"
-line=$("$build/bench/bench_window_startup" "$build/qxplayer" "$root/demo" "$bare" "$quads" 10)
+line=$("$build/bench/bench_window_startup" "$build/qxplayer" "$root/demo" "$bare" "$(field quads "$oursline")" 10)
 echo "  $line"
 so=$(field ours_ms "$line"); sr=$(field ratio "$line")
 printf '  ratio %s (goal <= 1.5: %s), ours %s ms (goal <= 150 ms: %s)\n' "$sr" "$(verdict "$sr" 1.5)" "$so" \

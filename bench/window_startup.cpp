@@ -4,7 +4,8 @@
 // started in turn, `runs` times each, and killed once the line is read; the figures are medians.
 // Needs a display; the runner sets XDG_DATA_HOME and SDL_AUDIODRIVER.
 //
-//   bench_window_startup QXPLAYER DEMO_DIR BARE_QUADS REPLAY_FILE [RUNS]
+//   bench_window_startup QXPLAYER DEMO_DIR BARE_QUADS QUADS [RUNS]
+// The bare program draws QUADS generated quads (no file to read first).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,12 +97,12 @@ double timeToLine(const char* cwd, const std::vector<std::string>& command, cons
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s QXPLAYER DEMO_DIR BARE_QUADS REPLAY_FILE [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s QXPLAYER DEMO_DIR BARE_QUADS QUADS [RUNS]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 10;
     const std::vector<std::string> ours{argv[1]};
-    const std::vector<std::string> bare{argv[3], "--replay", argv[4], "--first-frame"};
+    const std::vector<std::string> bare{argv[3], "--quads", argv[4], "--first-frame"};
     std::vector<double> oursMs, bareMs;
     // One of each first, not counted: the disk cache and the X server's first client.
     timeToLine(argv[2], ours, kOursLine);
