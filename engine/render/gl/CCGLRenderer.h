@@ -13,7 +13,8 @@ NS_CC_BEGIN
 // attributes and their pointers, and the default blend.
 class CCGLRenderer : public CCRenderer {
 public:
-    // Null, logged, when the built-in programs cannot be built.
+    // Null, logged, when the sprites' program cannot be built. The other built-in programs are
+    // linked on their first `programForKey` (0, logged, when they cannot be).
     static CCGLRenderer* create();
     ~CCGLRenderer() override;
 
