@@ -4,12 +4,14 @@
 // starts Xvfb); the store goes where XDG_DATA_HOME points.
 //
 //   bench_demo_frame [--frames F] [--warmup W] [--dump FILE]
-//       Times F whole frames of the world (events, update, draw into the GL renderer, swap)
-//       after W warm-up frames, and the update part of each frame alone. The quads the GL
-//       renderer drew in one frame are written to FILE for `bare_quads --replay`.
+//       After W warm-up frames, records the quads the GL renderer draws in one frame (written
+//       to FILE for `bare_quads --replay`), then times F whole frames of the world (events,
+//       update, draw into the GL renderer, swap), the update part of each alone, and, in
+//       blocks of 30 in turn with them, the recorded quads drawn bare in this same window.
 //   bench_demo_frame --session F
 //       A demo session for the peak-memory figure: loading, menu, then F frames of the world
-//       with the right arrow held (coins, the checkpoint, defeats and restarts).
+//       with the move-right action held (the hero walks through the coins and the checkpoint
+//       into the guard).
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 #include <vector>
 
 #include "app/QXPAppDelegate.h"
-#include "gl/quad_frames.h"
 #include "app/QXPDeviceBridge.h"
 #include "app/QXPWindowMode.h"
 #include "base/CCObject.h"
@@ -42,6 +43,7 @@
 #include "screens/QXPScreenFlow.h"
 #include "screens/QXPScreenUi.h"
 #include "world/QXWorldObjects.h"
+#include "gl/quad_frames.h"
 
 USING_NS_CC;
 
