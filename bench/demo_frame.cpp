@@ -303,10 +303,22 @@ int main(int argc, char** argv)
 
     int result = 0;
     if (session) {
+        // The update part of each frame while playing is timed too.
+        CCRenderer* gl = ccRenderer();
+        FrameRecorder recorder(gl);
+        ccSetRenderer(&recorder);
+        Clock::time_point tickStart;
+        director->addTickPrelude([&tickStart] { tickStart = Clock::now(); });
+        std::vector<double> updateMs;
         QXPInputController::currentInputController()->actionPressed(kActionMoveRight, nullptr);
         for (int i = 0; i < session && director->stepFrame(kFrameTime); ++i) {
+            updateMs.push_back(msSince(tickStart, recorder.drawStart()));
         }
-        std::printf("ours session frames=%d\n", session);
+        director->clearTickPreludes();
+        ccSetRenderer(gl);
+        std::sort(updateMs.begin(), updateMs.end());
+        std::printf("ours session frames=%zu update_ms=%.3f update_p99_ms=%.3f\n", updateMs.size(), median(updateMs),
+                    updateMs.empty() ? 0.0 : updateMs[updateMs.size() * 99 / 100]);
     } else {
         framesUntil([] { return false; }, warmup);
         auto* gl = dynamic_cast<CCGLRenderer*>(ccRenderer());

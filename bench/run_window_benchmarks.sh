@@ -81,7 +81,7 @@ printf '  ratio %s (goal <= 1.5: %s), ours %s ms (goal <= 150 ms: %s)\n' "$sr" "
 
 echo "== peak memory: a demo session (loading, menu, 1200 frames of play) against the bare program's 1200 frames"
 peak() { sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$1"; }
-/usr/bin/time -v -o "$tmp/ours.time" "$ours" --session 1200 >/dev/null 2>"$tmp/ours.log" ||
+/usr/bin/time -v -o "$tmp/ours.time" "$ours" --session 1200 >"$tmp/ours.out" 2>"$tmp/ours.log" ||
   { cat "$tmp/ours.log" "$tmp/ours.time" >&2; exit 1; }
 /usr/bin/time -v -o "$tmp/bare.time" "$bare" --replay "$quads" --warmup 0 --frames 1200 >/dev/null 2>"$tmp/bare.log" ||
   { cat "$tmp/bare.log" "$tmp/bare.time" >&2; exit 1; }
@@ -89,3 +89,7 @@ mo=$(peak "$tmp/ours.time"); mb=$(peak "$tmp/bare.time")
 md=$(awk -v a="$mo" -v b="$mb" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 printf '  ours %.1f MB, bare %.1f MB, ours - bare %s MB (goal <= 40 MB: %s)\n' "$(awk -v a="$mo" 'BEGIN { print a / 1024 }')" \
   "$(awk -v a="$mb" 'BEGIN { print a / 1024 }')" "$md" "$(verdict "$md" 40)"
+session=$(cat "$tmp/ours.out")
+echo "== update part of each frame during that session (the move-right action held)"
+printf '  update part while playing: median %s ms, 99th percentile %s ms (goal <= 4.175 ms: %s)\n' \
+  "$(field update_ms "$session")" "$(field update_p99_ms "$session")" "$(verdict "$(field update_p99_ms "$session")" 4.175)"
