@@ -48,9 +48,10 @@ field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p" <<<"$2" | head -n 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "met" : "MISSED" }'; }
 
-echo "== frame of the demo world (medians of 300 frames, 3 runs of each, taken in turn)"
+echo "== frame of the demo world (medians of 300 frames, 5 runs of each, taken in turn)"
 : >"$tmp/ours_frame" && : >"$tmp/ours_update" && : >"$tmp/bare_frame" && : >"$tmp/same_frame"
-for run in 1 2 3; do
+: >"$tmp/pair_ratio" && : >"$tmp/same_ratio"
+for run in 1 2 3 4 5; do
   line=$("$ours" --frames 300 --dump "$quads" 2>"$tmp/ours.log") || { cat "$tmp/ours.log" >&2; exit 1; }
   echo "  $line"
   field frame_ms "$line" >>"$tmp/ours_frame"
@@ -60,14 +61,17 @@ for run in 1 2 3; do
   line=$("$bare" --replay "$quads" --frames 300 2>"$tmp/bare.log") || { cat "$tmp/bare.log" >&2; exit 1; }
   echo "  $line"
   field frame_ms "$line" >>"$tmp/bare_frame"
+  # Each pair ran back to back: its ratio is less at the mercy of the machine's load.
+  awk -v a="$(tail -n 1 "$tmp/ours_frame")" -v b="$(field frame_ms "$line")" 'BEGIN { print a / b }' >>"$tmp/pair_ratio"
+  awk -v a="$(tail -n 1 "$tmp/ours_frame")" -v b="$(tail -n 1 "$tmp/same_frame")" 'BEGIN { print a / b }' >>"$tmp/same_ratio"
 done
 of=$(median <"$tmp/ours_frame"); ou=$(median <"$tmp/ours_update"); bf=$(median <"$tmp/bare_frame")
 sf=$(median <"$tmp/same_frame")
-fr=$(awk -v a="$of" -v b="$bf" 'BEGIN { printf "%.2f", a / b }')
-sr=$(awk -v a="$of" -v b="$sf" 'BEGIN { printf "%.2f", a / b }')
+fr=$(median <"$tmp/pair_ratio" | awk '{ printf "%.2f", $1 }')
+sr=$(median <"$tmp/same_ratio" | awk '{ printf "%.2f", $1 }')
 printf '  quads per frame %s (draw calls %s, other draws %s)\n' "$(field quads "$oursline")" \
   "$(field draw_calls "$oursline")" "$(field other_draws "$oursline")"
-printf '  frame: ours %.3f ms, bare %.3f ms, ratio %s (goal <= 1.5: %s)\n' "$of" "$bf" "$fr" "$(verdict "$fr" 1.5)"
+printf '  frame: ours %.3f ms, bare %.3f ms, ratio (median of the runs'"'"' ratios) %s (goal <= 1.5: %s)\n' "$of" "$bf" "$fr" "$(verdict "$fr" 1.5)"
 printf '  (the same quads drawn bare in the player'"'"'s own window, in turn with its frames: %.3f ms, ratio %s)\n' \
   "$sf" "$sr"
 printf '  update part: %.3f ms (goal <= 4.175 ms: %s)\n' "$ou" "$(verdict "$ou" 4.175)"
