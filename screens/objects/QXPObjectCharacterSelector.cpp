@@ -159,6 +159,8 @@ void QXPObjectCharacterSelector::buildPages()
     QXPSettingsController* store = QXPSettingsController::sharedInstance();
     m_selected = store->selectedCharacter();
     m_currentPage = clampedPage(m_selected);
+    // The current page starts in the middle rather than sliding in from page 0.
+    m_offset = m_targetOffset = -m_model->spread() * static_cast<float>(m_currentPage);
 
     const int coins = scoreRecordForKey("")->coins.total;
     std::vector<int> candidates;
@@ -174,6 +176,8 @@ void QXPObjectCharacterSelector::buildPages()
     // A stored selection outside the pages shows page 0 without overwriting the store.
     if (validPage(m_selected))
         showPage(m_currentPage);
+    else
+        showLabels(m_currentPage);
 
     if (hasFrames(m_model->unlockSuggestion())) {
         m_suggestionButton = buttonFromFirstFrame(m_model->unlockSuggestion(),
@@ -215,7 +219,7 @@ void QXPObjectCharacterSelector::setCurrentPage(int index)
     showPage(m_currentPage);
 }
 
-void QXPObjectCharacterSelector::showPage(int index)
+void QXPObjectCharacterSelector::showLabels(int index)
 {
     if (!validPage(index))
         return;
@@ -228,6 +232,13 @@ void QXPObjectCharacterSelector::showPage(int index)
     }
     if (m_nameLabel)
         m_nameLabel->setString(character->name().c_str());
+}
+
+void QXPObjectCharacterSelector::showPage(int index)
+{
+    if (!validPage(index))
+        return;
+    showLabels(index);
     QXPSettingsController* store = QXPSettingsController::sharedInstance();
     if (store->isCharacterUnlocked(index)) {
         store->setSelectedCharacter(index);
@@ -315,6 +326,12 @@ void QXPObjectCharacterSelector::update(float dt)
     if (store->selectedCharacter() != m_selected) {
         m_selected = store->selectedCharacter();
         m_currentPage = clampedPage(m_selected);
+        // The labels follow the page that comes to the middle; a stored index outside the
+        // pages brings page 0 there without selecting it.
+        if (validPage(m_selected))
+            showPage(m_currentPage);
+        else
+            showLabels(m_currentPage);
         refreshPages();
     }
     if (m_pages.empty()) {

@@ -79,6 +79,8 @@ private:
     bool validPage(int index) const { return index >= 0 && index < static_cast<int>(m_pages.size()); }
     int clampedPage(int index) const { return validPage(index) ? index : 0; }
     bool priceShown(int index) const;
+    // The price and name labels of a page, selecting nothing.
+    void showLabels(int index);
     // Unlocked and selected, the "Unlock Yes" sound, the store saved.
     void grant(int index);
     static void playSound(QXModelSound* sound);

@@ -148,6 +148,7 @@ TEST_F(CharacterSelectorTest, AStoredPageOutsideThePagesShowsTheFirstAndLeavesTh
     store()->setSelectedCharacter(7);
     QXPObjectCharacterSelector* s = selector();
     EXPECT_EQ(s->currentPage(), 0);
+    EXPECT_STREQ(s->nameLabel()->getString(), "Hero");
     for (int i = 0; i < 5; ++i)
         s->update(1.0f / 60.0f);
     EXPECT_EQ(s->currentPage(), 0);
@@ -251,6 +252,36 @@ TEST_F(CharacterSelectorTest, LabelsShowPricesOfCoinCharactersAndTheName)
     QXPObjectCharacterSelector* priceOnly = selector(200.0f, false);
     EXPECT_NE(priceOnly->priceLabel(), nullptr);
     EXPECT_EQ(priceOnly->nameLabel(), nullptr);
+}
+
+// A character bought and selected elsewhere (the character-unlock button) comes to the middle
+// with its name; a selector opened on a stored page shows that page in the middle at once.
+TEST_F(CharacterSelectorTest, ThePageInTheMiddleCarriesItsNameAndStartsThere)
+{
+    character("Hero", "kFree");
+    character("Knight", "kInGameCurrency", 20.0f);
+    QXPObjectCharacterSelector* s = selector(220.0f);
+    s->update(1.0f / 60.0f);
+    EXPECT_STREQ(s->nameLabel()->getString(), "Hero");
+    store()->unlockCharacter(1);
+    store()->setSelectedCharacter(1);
+    s->update(1.0f / 60.0f);
+    EXPECT_EQ(s->currentPage(), 1);
+    EXPECT_STREQ(s->nameLabel()->getString(), "Knight");
+    EXPECT_FALSE(s->priceLabel()->isVisible());
+
+    // A stored index outside the pages moves to page 0 and names it, the store left alone.
+    store()->setSelectedCharacter(5);
+    s->update(1.0f / 60.0f);
+    EXPECT_EQ(s->currentPage(), 0);
+    EXPECT_STREQ(s->nameLabel()->getString(), "Hero");
+    EXPECT_EQ(store()->selectedCharacter(), 5);
+
+    store()->setSelectedCharacter(1);
+    QXPObjectCharacterSelector* reopened = selector(220.0f);
+    reopened->update(1.0f / 60.0f);
+    EXPECT_NEAR(reopened->offset(), -220.0f, 0.5f);  // page 1 at x = 220 + offset = 0
+    EXPECT_STREQ(reopened->nameLabel()->getString(), "Knight");
 }
 
 TEST_F(CharacterSelectorTest, TheSuggestionGoesOnceItsCharacterIsUnlockedAnotherWay)
