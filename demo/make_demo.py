@@ -186,6 +186,7 @@ def animation(name, picture, looped=True):
     m = Model('QXModelAnimation', name)
     m.plain = {'duration': '%f' % 1.0, 'animationSpeed': '%f' % 1.0, 'looped': '%d' % looped}
     m.link('children', [str(frame.id)])
+    m.frame = frame
     return m
 
 
@@ -214,6 +215,18 @@ def spiky(color, angry=True):
     for ex in (13, 23):
         c.circle(ex, 24, 3, WHITE if angry else (180, 180, 180, 255))
         c.circle(ex, 25, 1.5, BLACK)
+    return c
+
+
+def ringed_hero(body):
+    """A character's selected look: its own face inside the yellow selection ring (the selector
+    and the character-unlock button show the selected look alone, in place of the regular one)."""
+    c = Canvas(48, 48)
+    face = hero(body)
+    for y in range(face.h):
+        for x in range(face.w):
+            c.put(x + 4, y + 4, face.px[y * face.w + x])
+    c.ring(24, 24, 23, 3, (255, 220, 60, 255))
     return c
 
 
@@ -962,6 +975,14 @@ sec_garden = section('Sky Garden', world, 0, 0, [g_hopper, g_path, g_portal, g_e
 mn_bonus.set(Scene=E(str(sec_garden.id)))
 
 settings.link('Icon', REF(pic_app_icon))
+
+# Made last, so that the ids of everything above stay: each hero's selected look is its own face
+# in the ring, and the selector's unlock and suggestion buttons sit below the page in the middle
+# (the unlock button under it, the pulsing padlock to its right) instead of over it.
+for key, body in (('hero icon selected', (90, 200, 90, 255)), ('rocket icon selected', (240, 120, 60, 255))):
+    anim[key].frame.link('Image', REF(container(key.title(), ringed_hero(body))))
+anim['unlock button'].frame.set(Position=P(0, -60))
+anim['unlock hint'].frame.set(Position=P(115, -60))
 settings.plain = {'lastIdNumber': None, 'platformSpecificValues': {}, 'scoreType': 'Points Collected',
                   'shareScreen': 'Game Over Screen', 'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '0',
                   'objectFrameEdgeState_2': '0', 'objectFrameEdgeState_3': '0',
