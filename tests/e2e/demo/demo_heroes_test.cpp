@@ -1,6 +1,8 @@
 // The demo's heroes screen: the character selector browsed by a drag, Rocket (20 coins) bought
 // there or with the "Unlock Rocket" button, and the choice kept in the store and used by the
 // next run of the program. Coins are put in the store before the run.
+#include <algorithm>
+
 #include "demo_harness.h"
 
 namespace demo_e2e {
@@ -16,12 +18,14 @@ const Rgb kButton{250, 170, 40};
 const Rgb kBlack{0, 0, 0};
 
 // The selector sits at (568, 340) with pages 220 apart: the current page in the middle, the
-// one before it at 348 and the one after at 788. Its unlock and suggestion buttons lie on the
-// middle. The "Unlock Rocket" button is a 100 x 100 black square at (568, 160) with Rocket's
-// look on it. The selected look is a ring of radius 23.
+// one before it at 348 and the one after at 788. A face's body lies 4 above its centre; the
+// selected look is the face inside a ring of radius 23. The selector's UNLOCK button is centred
+// 60 below the middle and its padlock 115 right of that. Its name label is centred at (568, 440).
+// The "Unlock Rocket" button is a 100 x 100 black square at (568, 160) with Rocket's look on it.
 const float kMiddle = 568, kPagesY = 340, kBefore = 348, kAfter = 788;
+const float kFace = 4, kRingOffset = 22;
 const float kUnlockX = 568, kUnlockY = 160;
-const float kRingOffset = 22;
+const float kButtonsY = 280, kPadlockX = 683, kUnlockLeft = kMiddle - 65;
 
 // Where the world shows the hero at its start (see demo_minimise_test.cpp).
 const float kHeroX = 284, kHeroY = 117;
@@ -67,9 +71,58 @@ void drag(const Client& client, float fromX, float y, float toX)
     std::system(command.c_str());
 }
 
-std::vector<Spot> ringAt(const char* what, float x, float y)
+// A selected look: the face at the centre, the ring either side.
+std::vector<Spot> selectedAt(const char* what, float x, float y, const Rgb& face)
 {
-    return {{what, x - kRingOffset, y, kRing}, {what, x + kRingOffset, y, kRing}};
+    return {{what, x, y + kFace, face}, {what, x - kRingOffset, y, kRing}, {what, x + kRingOffset, y, kRing}};
+}
+
+// The light (text) pixels of the selector's name label, row by row: one name's print differs
+// from another's.
+std::vector<bool> namePrint(const Screenshot& shot, const Client& client)
+{
+    std::vector<bool> print;
+    for (int y = client.py(452); y <= client.py(428); ++y) {
+        for (int x = client.px(500); x <= client.px(636); ++x) {
+            const Rgb c = shot.pixel(x, y);
+            print.push_back(c.r > 200 && c.g > 200 && c.b > 200);
+        }
+    }
+    return print;
+}
+
+size_t lit(const std::vector<bool>& print)
+{
+    return static_cast<size_t>(std::count(print.begin(), print.end(), true));
+}
+
+// The label's print once two screenshots in a row agree on a non-empty one.
+std::vector<bool> steadyName(const Client& client)
+{
+    Screenshot shot;
+    std::vector<bool> last, now;
+    waitFor([&] {
+        if (!shot.take()) {
+            return false;
+        }
+        now = namePrint(shot, client);
+        const bool steady = lit(now) > 0 && now == last;
+        last = now;
+        return steady;
+    }, 10.0);
+    return now;
+}
+
+// Polls until the label shows the name whose print is `want`.
+::testing::AssertionResult labelReads(const Client& client, const std::vector<bool>& want, const char* name)
+{
+    Screenshot shot;
+    std::vector<bool> now;
+    if (lit(want) > 0 && waitFor([&] { return shot.take() && (now = namePrint(shot, client)) == want; }, 10.0)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the name label does not read " << name << " (" << lit(now) << " light pixels, "
+                                         << lit(want) << " wanted)";
 }
 
 std::vector<Spot> operator+(std::vector<Spot> a, const std::vector<Spot>& b)
@@ -106,30 +159,40 @@ TEST_F(DemoHeroesTest, SelectorBrowsedRocketBoughtAndTheNextRunPlaysIt)
     Process player;
     ASSERT_TRUE(openHeroes(player, 1)) << player.log();
 
-    // Hopper, free and selected, in the middle; Rocket locked after it, and suggested (the
-    // pulsing padlock) as it is affordable; the unlock button shows Rocket's locked look.
-    ASSERT_TRUE(showsSpots(client, ringAt("Hopper selected", kMiddle, kPagesY) +
-                                       std::vector<Spot>{{"suggestion", kMiddle, kPagesY, kPadlock},
-                                                         {"Rocket locked", kAfter, kPagesY, kLockedIcon},
+    // Hopper, free and selected, in the middle: its face in the ring. Rocket locked after it,
+    // and suggested (the pulsing padlock below, right of the middle) as it is affordable; the
+    // unlock button shows Rocket's locked look.
+    ASSERT_TRUE(showsSpots(client, selectedAt("Hopper selected", kMiddle, kPagesY, kHopper) +
+                                       std::vector<Spot>{{"suggestion", kPadlockX, kButtonsY, kPadlock},
+                                                         {"Rocket locked", kAfter, kPagesY + kFace, kLockedIcon},
                                                          {"button square", kUnlockX - 40, kUnlockY - 40, kBlack},
-                                                         {"button: Rocket locked", kUnlockX, kUnlockY, kLockedIcon}}))
+                                                         {"button: Rocket locked", kUnlockX, kUnlockY + kFace, kLockedIcon}}))
         << player.log();
+    const std::vector<bool> hopper = steadyName(client);
 
-    // A drag to the left brings Rocket's page to the middle: its UNLOCK button shows, Hopper
-    // moves before it in its regular look.
+    // A drag to the left brings Rocket's page to the middle, its locked face in sight: its
+    // UNLOCK button shows below it, Hopper moves before it in its regular look, and the label
+    // changes to Rocket's name.
     drag(client, 610, 380, 430);
-    ASSERT_TRUE(showsSpots(client, {{"UNLOCK", kMiddle - 65, kPagesY + 10, kButton},
-                                    {"Hopper regular", kBefore, kPagesY, kHopper},
+    ASSERT_TRUE(showsSpots(client, {{"Rocket locked in the middle", kMiddle, kPagesY + kFace, kLockedIcon},
+                                    {"UNLOCK", kUnlockLeft, kButtonsY + 10, kButton},
+                                    {"Hopper regular", kBefore, kPagesY + kFace, kHopper},
                                     {"nothing after Rocket", kAfter, kPagesY, kHeroes}}))
         << player.log();
+    const std::vector<bool> rocket = steadyName(client);
+    EXPECT_NE(rocket, hopper) << "the label still reads Hopper";
 
-    // UNLOCK pays 20 of the 50 coins: Rocket is selected, the suggestion is gone, the unlock
-    // button shows the selected look, and the store has it all at once.
-    click(client, kMiddle - 28, kPagesY);
-    EXPECT_TRUE(showsSpots(client, ringAt("Rocket selected", kMiddle, kPagesY) + ringAt("button: selected", kUnlockX, kUnlockY) +
-                                       std::vector<Spot>{{"no suggestion, no UNLOCK", kMiddle, kPagesY, kHeroes},
-                                                         {"Hopper regular", kBefore, kPagesY, kHopper}}))
+    // UNLOCK pays 20 of the 50 coins: Rocket's own face in the ring in the middle, under its
+    // name; the suggestion and UNLOCK are gone, the unlock button shows Rocket's face in the ring,
+    // and the store has it all at once.
+    click(client, kUnlockLeft, kButtonsY);
+    EXPECT_TRUE(showsSpots(client, selectedAt("Rocket selected", kMiddle, kPagesY, kRocket) +
+                                       selectedAt("button: Rocket selected", kUnlockX, kUnlockY, kRocket) +
+                                       std::vector<Spot>{{"no suggestion", kPadlockX, kButtonsY, kHeroes},
+                                                         {"no UNLOCK", kUnlockLeft, kButtonsY + 10, kHeroes},
+                                                         {"Hopper regular", kBefore, kPagesY + kFace, kHopper}}))
         << player.log();
+    EXPECT_TRUE(labelReads(client, rocket, "Rocket"));
     EXPECT_TRUE(waitFor([&] {
         return storedCoins(readFile(storeFile())) == 30 && storeHolds("k=\"QXP_selectedCharacter\" v=\"1\"") &&
                storeHolds("k=\"QXP_Character_1\" v=\"1:1\"");
@@ -138,13 +201,15 @@ TEST_F(DemoHeroesTest, SelectorBrowsedRocketBoughtAndTheNextRunPlaysIt)
     kill(player.pid, SIGTERM);
     ASSERT_EQ(player.wait(), 0) << player.log();
 
-    // The next run opens the selector on Rocket and plays it.
+    // The next run opens the selector on Rocket, in the middle under its name, and plays it.
     Process second;
     ASSERT_TRUE(openHeroes(second, 2)) << second.log();
-    EXPECT_TRUE(showsSpots(client, ringAt("Rocket selected", kMiddle, kPagesY) + ringAt("button: selected", kUnlockX, kUnlockY) +
-                                       std::vector<Spot>{{"Hopper regular", kBefore, kPagesY, kHopper},
+    EXPECT_TRUE(showsSpots(client, selectedAt("Rocket selected", kMiddle, kPagesY, kRocket) +
+                                       selectedAt("button: Rocket selected", kUnlockX, kUnlockY, kRocket) +
+                                       std::vector<Spot>{{"Hopper regular", kBefore, kPagesY + kFace, kHopper},
                                                          {"nothing after Rocket", kAfter, kPagesY, kHeroes}}))
         << second.log();
+    EXPECT_TRUE(labelReads(client, rocket, "Rocket"));
     click(client, 120, 580);
     ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, {40, 70, 140}}})) << second.log();
     click(client, 568, 330);
@@ -154,7 +219,9 @@ TEST_F(DemoHeroesTest, SelectorBrowsedRocketBoughtAndTheNextRunPlaysIt)
     EXPECT_EQ(storedCoins(readFile(storeFile())), 30) << "no second charge: " << readFile(storeFile());
 }
 
-// The unlock button pays only when the coins suffice; then the selector follows the choice.
+// The "Unlock Rocket" button pays only when the coins suffice; then the selector brings Rocket
+// to the middle, its own face in the ring, and the label follows it there. The label's prints of
+// both names are taken first by dragging to Rocket's page and back.
 TEST_F(DemoHeroesTest, UnlockButtonBuysRocketOnlyWithEnoughCoins)
 {
     struct Case {
@@ -169,23 +236,36 @@ TEST_F(DemoHeroesTest, UnlockButtonBuysRocketOnlyWithEnoughCoins)
         writeStore({{"QXP_Scores", coinsRecord(c.coins)}});
         Process player;
         ASSERT_TRUE(openHeroes(player, ++run)) << player.log();
-        ASSERT_TRUE(showsSpots(client, {{"button: Rocket locked", kUnlockX, kUnlockY, kLockedIcon}})) << player.log();
+        ASSERT_TRUE(showsSpots(client, selectedAt("Hopper selected", kMiddle, kPagesY, kHopper) +
+                                           std::vector<Spot>{{"button: Rocket locked", kUnlockX, kUnlockY + kFace, kLockedIcon}}))
+            << player.log();
+        const std::vector<bool> hopper = steadyName(client);
+        drag(client, 610, 380, 430);
+        ASSERT_TRUE(showsSpots(client, {{"Rocket locked in the middle", kMiddle, kPagesY + kFace, kLockedIcon}}))
+            << player.log();
+        const std::vector<bool> rocket = steadyName(client);
+        ASSERT_NE(rocket, hopper);
+        drag(client, 526, 380, 706);
+        ASSERT_TRUE(showsSpots(client, selectedAt("Hopper back in the middle", kMiddle, kPagesY, kHopper))) << player.log();
+        ASSERT_TRUE(labelReads(client, hopper, "Hopper"));
 
         click(client, kUnlockX, kUnlockY);
         if (c.bought) {
-            EXPECT_TRUE(showsSpots(client, ringAt("button: selected", kUnlockX, kUnlockY) +
-                                               ringAt("selector on Rocket", kMiddle, kPagesY) +
-                                               std::vector<Spot>{{"Hopper regular", kBefore, kPagesY, kHopper}}))
+            EXPECT_TRUE(showsSpots(client, selectedAt("button: Rocket selected", kUnlockX, kUnlockY, kRocket) +
+                                               selectedAt("selector: Rocket in the middle", kMiddle, kPagesY, kRocket) +
+                                               std::vector<Spot>{{"Hopper regular", kBefore, kPagesY + kFace, kHopper}}))
                 << player.log();
+            EXPECT_TRUE(labelReads(client, rocket, "Rocket"));
             EXPECT_TRUE(waitFor([&] {
                 return storedCoins(readFile(storeFile())) == c.coins - 20 && storeHolds("k=\"QXP_selectedCharacter\" v=\"1\"");
             }, 5.0)) << readFile(storeFile());
         } else {
             EXPECT_TRUE(waitFor([&] { return player.logged("not enought coins to unlock"); }, 5.0)) << player.log();
-            EXPECT_TRUE(showsSpots(client, ringAt("Hopper still selected", kMiddle, kPagesY) +
-                                               std::vector<Spot>{{"button: Rocket locked", kUnlockX, kUnlockY, kLockedIcon},
-                                                                 {"Rocket locked", kAfter, kPagesY, kLockedIcon}}))
+            EXPECT_TRUE(showsSpots(client, selectedAt("Hopper still selected", kMiddle, kPagesY, kHopper) +
+                                               std::vector<Spot>{{"button: Rocket locked", kUnlockX, kUnlockY + kFace, kLockedIcon},
+                                                                 {"Rocket locked", kAfter, kPagesY + kFace, kLockedIcon}}))
                 << player.log();
+            EXPECT_TRUE(labelReads(client, hopper, "Hopper"));
         }
         kill(player.pid, SIGTERM);
         EXPECT_EQ(player.wait(), 0) << player.log();

@@ -23,7 +23,6 @@ const Rgb kHopperDefeated{140, 150, 140};
 const Rgb kRocket{240, 120, 60};
 const Rgb kGuard{200, 60, 60};
 const Rgb kLockedIcon{60, 60, 70};
-const Rgb kUnlockSquare{0, 0, 0};
 const Rgb kPadlock{230, 180, 40};
 const Rgb kJumpButton{240, 150, 40};
 
@@ -254,14 +253,15 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
     ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, kMenu}, face("Heroes", 568, 260)})) << player.log();
     click(client, 568, 260);
     ASSERT_TRUE(showsSpots(client, {{"heroes backdrop", 1080, 600, kHeroes}, {"Rocket locked", 568, 166, kLockedIcon},
-                                    {"padlock", 568, 340, kPadlock}}))
+                                    {"Hopper selected", 568, 344, kHopper}, {"padlock", 683, 280, kPadlock}}))
         << player.log();
     keep("09-heroes-rocket-locked");
     click(client, 568, 160);
     ASSERT_TRUE(waitFor([&] { return storeValue(store(), "QXP_Character_1") == "1:1"; }, 10.0)) << store();
     EXPECT_EQ(storedCoins(store()), 40) << store();
     EXPECT_EQ(storeValue(store(), "QXP_selectedCharacter"), "1");
-    EXPECT_TRUE(showsSpots(client, {{"unlock square", 568, 166, kUnlockSquare}, {"no padlock", 568, 340, kHeroes}}));
+    EXPECT_TRUE(showsSpots(client, {{"button: Rocket", 568, 166, kRocket}, {"Rocket in the middle", 568, 344, kRocket},
+                                    {"no padlock", 683, 280, kHeroes}}));
     keep("10-heroes-rocket-bought");
 
     // Back to the menu; the exit button ends the program.
@@ -295,8 +295,8 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
     ASSERT_EQ(std::system(("timeout 10 xdotool windowactivate --sync " + windowId + " 2>/dev/null").c_str()), 0);
     ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, kMenu}})) << second.log();
     click(client, 568, 260);
-    EXPECT_TRUE(showsSpots(client, {{"heroes backdrop", 1080, 600, kHeroes}, {"unlock square", 568, 166, kUnlockSquare},
-                                    {"no padlock", 568, 340, kHeroes}}))
+    EXPECT_TRUE(showsSpots(client, {{"heroes backdrop", 1080, 600, kHeroes}, {"button: Rocket", 568, 166, kRocket},
+                                    {"Rocket in the middle", 568, 344, kRocket}, {"no padlock", 683, 280, kHeroes}}))
         << second.log();
     keep("11-second-run-heroes");
     click(client, 120, 580);
