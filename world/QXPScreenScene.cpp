@@ -107,6 +107,11 @@ QXPScreenScene::~QXPScreenScene()
     }
     clearTeleportQueue();
     clearCreationQueue();
+    // The controller holds the characters, and their input components hold the controller:
+    // let go of the characters first, or neither is ever freed.
+    if (m_inputController) {
+        m_inputController->reset();
+    }
     if (m_gameField) {
         std::vector<CCNode*> children = retainedChildren(m_gameField);
         m_gameField->removeAllChildrenWithCleanup(true);
