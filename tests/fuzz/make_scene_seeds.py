@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the seeds of fuzz_scene into tests/fuzz/corpus/scene/ from the demo's data folder.
+
+A seed is one plist: "ROOT" holds attributes-pass entries, "connections" the connections-pass
+entries. Each seed is the demo world's scene screen with one level section as its start section
+(all of a demo section with the hero, or one placed object of each further kind alone), plus every model those
+reach through ids (assets, components, animations, sprites, sounds, fonts, atlases), the general
+settings and the atlases. Run it again when the demo changes: python3 tests/fuzz/make_scene_seeds.py
+"""
+import os
+import plistlib
+import re
+from xml.sax.saxutils import escape
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, '..', '..', 'demo', 'data')
+OUT = os.path.join(HERE, 'corpus', 'scene')
+# Models a scene never reaches: the screen-flow graph and the UI screens.
+LEFT_OUT = re.compile(r'^(QXNode|QXModelScreen$)')
+
+
+def read(kind):
+    """{id: (class, entry)} of every entry of that pass."""
+    found = {}
+    for name in sorted(os.listdir(DATA)):
+        m = re.match(r'^(\w+)\.\d+\.%s\.xml$' % kind, name)
+        if not m:
+            continue
+        with open(os.path.join(DATA, name), 'rb') as f:
+            for entry in plistlib.load(f)['ROOT']:
+                found[entry['id']] = (m.group(1), entry)
+    return found
+
+
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+
+
+def plist(value):
+    if isinstance(value, dict):
+        return '<dict>' + ''.join('<key>%s</key>%s' % (escape(k), plist(v)) for k, v in value.items()) + '</dict>'
+    if isinstance(value, list):
+        return '<array>' + ''.join(plist(v) for v in value) + '</array>'
+    return '<string>%s</string>' % escape(str(value))
+
+
+attrs = read('attributes')
+conns = read('connections')
+cls = {i: c for i, (c, _) in attrs.items()}
+scene_screen = next(i for i, c in cls.items() if c == 'QXModelScreenScene')
+always = [i for i, c in cls.items() if c in ('QXModelGeneralSettings', 'QXModelAtlas')] + [scene_screen]
+
+
+def closure(start):
+    seen, todo = set(), list(start)
+    while todo:
+        i = todo.pop()
+        if i in seen or i not in cls or (LEFT_OUT.match(cls[i]) and i != scene_screen):
+            continue
+        seen.add(i)
+        if cls[i] == 'QXModelAtlas':
+            continue  # it lists every sprite of the game; the seed keeps those it reaches
+        for entry in (attrs[i][1], conns.get(i, (None, {}))[1]):
+            for text in strings(entry):
+                if text.isdigit() and text != i and text in cls:
+                    todo.append(text)
+    return seen
+
+
+def seed(name, section, children):
+    """The section as the start section of the scene with only those children."""
+    kids = set(children)
+    linkers = [l for l in conns[section][1].get('childLinkers', [])
+               if {conns[l][1].get('objectA'), conns[l][1].get('objectB')} <= kids]
+    members = closure(always + list(children) + linkers)
+    # Other sections stay out: the closure reaches them only through the scene screen.
+    members = {i for i in members if cls[i] != 'QXModelLevelSection'} | {section}
+    order = sorted(members, key=lambda i: (cls[i] != 'QXModelGeneralSettings', cls[i], int(i)))
+    root, links = [], []
+    for i in order:
+        entry = dict(attrs[i][1])
+        if i == section:
+            entry['initSection'] = '1'
+            entry['Start Distance'] = {'value': '0.000000'}
+        root.append(entry)
+        if i in conns:
+            link = dict(conns[i][1])
+            if i == section:
+                link['children'] = list(children)
+                link['childLinkers'] = linkers
+            if cls[i] == 'QXModelAtlas':
+                link['sprites'] = [x for x in link.get('sprites', []) if x in members]
+            links.append(link)
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>ROOT</key>%s'
+            '<key>connections</key>%s</dict></plist>\n' % (plist(root), plist(links)))
+    with open(os.path.join(OUT, name + '.plist'), 'w') as f:
+        f.write(text)
+    return len(text)
+
+
+os.makedirs(OUT, exist_ok=True)
+for old in os.listdir(OUT):
+    os.remove(os.path.join(OUT, old))
+sections = [i for i, c in cls.items() if c == 'QXModelLevelSection' and attrs[i][1].get('parentScreenId') == scene_screen]
+heroes = [c for s in sections for c in conns[s][1].get('children', []) if cls.get(c) == 'QXModelObjectAssetCharacter']
+hero = heroes[0]
+sizes = {}
+kinds = set()
+for s in sections:
+    name = re.sub(r'\W+', '-', attrs[s][1]['Name']['value'].lower())
+    children = conns[s][1].get('children', [])
+    sizes['section-' + name] = seed('section-' + name, s, ([hero] if hero not in children else []) + children)
+    # One seed for each further kind of placed object, alone in the section.
+    for c in children:
+        if cls[c] in kinds or c == hero:
+            continue
+        kinds.add(cls[c])
+        label = cls[c].replace('QXModelObject', '').replace('Asset', '').lower() or 'object'
+        sizes['kind-' + label] = seed('kind-' + label, s, [c])
+print('%d seeds, %d to %d bytes' % (len(sizes), min(sizes.values()), max(sizes.values())))
