@@ -21,7 +21,9 @@
 #endif
 #endif
 #ifdef QX_LIVE_BYTES_FROM_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of bytes allocated and not yet freed (GCC ships no header
+// for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/QXPAppDelegate.h"

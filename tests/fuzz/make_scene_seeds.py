@@ -106,8 +106,10 @@ def seed(name, section, children):
 
 
 os.makedirs(OUT, exist_ok=True)
+# Inputs reduced from findings ("found-*") stay; the seeds are written anew.
 for old in os.listdir(OUT):
-    os.remove(os.path.join(OUT, old))
+    if not old.startswith('found-'):
+        os.remove(os.path.join(OUT, old))
 sections = [i for i, c in cls.items() if c == 'QXModelLevelSection' and attrs[i][1].get('parentScreenId') == scene_screen]
 heroes = [c for s in sections for c in conns[s][1].get('children', []) if cls.get(c) == 'QXModelObjectAssetCharacter']
 hero = heroes[0]
