@@ -1,15 +1,20 @@
 // The player's live heap over long loops in one process, headless on the demo game: 1,000 scene
 // restarts, 1,000 trips from the menu into the world and back, 1,000 trips to the heroes screen
-// and back. Prints the live bytes after every 100 rounds of each loop and the growth from the
-// tenth round to the last; the goal is no growth after the first few rounds.
+// and back. Prints the live bytes after every 100 rounds of each loop (glibc's in-use heap, which
+// includes the blocks its caches keep, and the exact bytes held through operator new) and the
+// growth from the tenth round to the last; the goal is no growth after the first few rounds.
 //
 //   bench_player_loops [rounds]        (1000 when not given)
+//
+// glibc's per-thread cache fills slowly over such loops (a few kilobytes over a thousand
+// rounds); GLIBC_TUNABLES=glibc.malloc.tcache_count=0 turns it off for a flat heap figure.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "../tests/app/LiveBytes.h"
 #include "../tests/app/PlayerLoops.h"
 
 namespace {
@@ -20,6 +25,8 @@ bool runLoop(const char* name, HeadlessPlayer& player, int rounds,
     std::printf("%s:\n", name);
     size_t warm = 0;
     size_t last = 0;
+    long long warmNew = 0;
+    long long lastNew = 0;
     const int step = rounds >= 100 ? 100 : 10;
     for (int i = 1; i <= rounds; ++i) {
         std::string why;
@@ -27,16 +34,19 @@ bool runLoop(const char* name, HeadlessPlayer& player, int rounds,
             std::printf("  round %d failed: %s\n", i, why.c_str());
             return false;
         }
-        if (i == 10)
+        if (i == 10) {
             warm = qxLiveHeapBytes();
+            warmNew = qxLiveBytes();
+        }
         if (i % step == 0 || i == 1 || i == 10) {
             last = qxLiveHeapBytes();
-            std::printf("  after %5d: %10zu live bytes\n", i, last);
+            lastNew = qxLiveBytes();
+            std::printf("  after %5d: %10zu live heap bytes, %10lld by operator new\n", i, last, lastNew);
         }
     }
-    std::printf("  growth from round 10 to %d: %+lld bytes (%+.1f per round)\n", rounds,
-                static_cast<long long>(last) - static_cast<long long>(warm),
-                (static_cast<double>(last) - static_cast<double>(warm)) / (rounds - 10));
+    std::printf("  growth from round 10 to %d: heap %+lld bytes (%+.1f per round), operator new %+lld bytes\n",
+                rounds, static_cast<long long>(last) - static_cast<long long>(warm),
+                (static_cast<double>(last) - static_cast<double>(warm)) / (rounds - 10), lastNew - warmNew);
     return true;
 }
 

@@ -1,80 +1,18 @@
 // The whole player over the demo game, headless, in loops that must leave the heap as they
 // found it: scene restarts, trips into the world and back, trips to the heroes screen and back.
 // The counts here are kept small for the suite; bench_player_loops runs a thousand of each and
-// prints the figures.
-//
-// Live bytes are counted exactly: by the sanitizer allocator in a sanitizer build, else by
-// this program's own operator new and delete (glibc's in-use figure also holds the freed
-// blocks its per-thread caches keep, which hides small leaks over short loops).
+// prints the figures. Live bytes are counted exactly (LiveBytes.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "LiveBytes.h"
 #include "PlayerLoops.h"
 
-#ifndef QX_LIVE_BYTES_FROM_ASAN
 namespace {
-std::atomic<long long> g_liveNewBytes{0};
-
-void* countedAlloc(std::size_t size, std::size_t alignment)
-{
-    void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                                                    : std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    g_liveNewBytes += static_cast<long long>(malloc_usable_size(p));
-    return p;
-}
-void countedFree(void* p) noexcept
-{
-    if (!p)
-        return;
-    g_liveNewBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size, 0); }
-void* operator new[](std::size_t size) { return countedAlloc(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return countedAlloc(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAlloc(size, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return countedAlloc(size, 0);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void* p, std::align_val_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-#endif
-
-namespace {
-
-long long liveBytes()
-{
-#ifdef QX_LIVE_BYTES_FROM_ASAN
-    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
-#else
-    return g_liveNewBytes.load();
-#endif
-}
 
 class MemoryLoops : public ::testing::Test {
 protected:
@@ -105,14 +43,14 @@ protected:
                 return -1;
             }
         }
-        const long long before = liveBytes();
+        const long long before = qxLiveBytes();
         for (int i = 0; i < rounds; ++i) {
             if (!round(*player, why)) {
                 ADD_FAILURE() << "round " << warm + i + 1 << ": " << why;
                 return -1;
             }
         }
-        const long long grown = liveBytes() - before;
+        const long long grown = qxLiveBytes() - before;
         std::printf("live bytes grown over %d rounds: %lld\n", rounds, grown);
         return grown;
     }
