@@ -32,15 +32,24 @@ def read(kind):
     return found
 
 
-def strings(value):
+def strings(value, key=None):
+    """Texts of a connections entry, with the key each sits under."""
     if isinstance(value, str):
-        yield value
+        yield key, value
     elif isinstance(value, dict):
-        for v in value.values():
-            yield from strings(v)
+        for k, v in value.items():
+            yield from strings(v, k)
     elif isinstance(value, list):
         for v in value:
-            yield from strings(v)
+            yield from strings(v, key)
+
+
+def references(i):
+    """Ids a model names: every id of its connections entry, and the enum choices of its
+    attributes entry that are models (other numbers there, depths and flags, name nothing)."""
+    found = [t for k, t in strings(conns.get(i, (None, {}))[1]) if k not in ('id', 'attributesCount')]
+    found += [t for k, t in strings(attrs[i][1]) if k == 'selectedStringValue']
+    return [t for t in found if t.isdigit() and t != i and t in cls]
 
 
 def plist(value):
@@ -67,10 +76,7 @@ def closure(start):
         seen.add(i)
         if cls[i] == 'QXModelAtlas':
             continue  # it lists every sprite of the game; the seed keeps those it reaches
-        for entry in (attrs[i][1], conns.get(i, (None, {}))[1]):
-            for text in strings(entry):
-                if text.isdigit() and text != i and text in cls:
-                    todo.append(text)
+        todo.extend(references(i))
     return seen
 
 
