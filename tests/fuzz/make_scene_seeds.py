@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seeds of fuzz_scene into tests/fuzz/corpus/scene/ from the demo's data folder.
+"""Writes the seeds of fuzz_scene into tests/fuzz/corpus/scene/ from the demo's data folder, and
+its dictionary tests/fuzz/scene.dict (the data's keys, class names and enum keys).
 
 A seed is one plist: "ROOT" holds attributes-pass entries, "connections" the connections-pass
 entries. Each seed is the demo world's scene screen with one level section as its start section
@@ -132,4 +133,17 @@ for s in sections:
         kinds.add(cls[c])
         label = cls[c].replace('QXModelObject', '').replace('Asset', '').lower() or 'object'
         sizes['kind-' + label] = seed('kind-' + label, s, [c])
-print('%d seeds, %d to %d bytes' % (len(sizes), min(sizes.values()), max(sizes.values())))
+
+words = set()
+for name in os.listdir(DATA):
+    if name.endswith('.xml'):
+        with open(os.path.join(DATA, name), encoding='utf-8') as f:
+            text = f.read()
+        words.update(re.findall(r'<key>([^<]{1,40})</key>', text))
+        words.update(re.findall(r'<string>([kgQ][A-Za-z]{3,40})</string>', text))
+with open(os.path.join(HERE, 'scene.dict'), 'w') as f:
+    f.write('# Keys, class names and enum keys of the demo data, for fuzz_scene (-dict=tests/fuzz/scene.dict).\n')
+    for w in sorted(w for w in words if '"' not in w and '\\' not in w):
+        # libFuzzer reads the dictionary as bytes: anything past ASCII is escaped.
+        f.write('"%s"\n' % ''.join(c if ord(c) < 128 else ''.join('\\x%02X' % b for b in c.encode()) for c in w))
+print('%d seeds, %d to %d bytes; %d dictionary words' % (len(sizes), min(sizes.values()), max(sizes.values()), len(words)))
