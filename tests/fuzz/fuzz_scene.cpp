@@ -65,6 +65,7 @@ void resetState()
 void startEngine()
 {
     ccResetEngine();
+    g_clock = CCFakeClock();
     ccSetClock(&g_clock);
     CCFileUtils::sharedFileUtils()->setResourceRoot(QX_SOURCE_DIR "/demo");
     CCFileUtils::sharedFileUtils()->setWritablePath(g_store);
