@@ -93,6 +93,11 @@ class Folder:
 # --- value rewriting ---------------------------------------------------------------------------
 
 
+# Keys that tie the world together (which section starts it, which scene owns a section); the
+# value cases leave them alone so that the damaged world is still built.
+KEPT_KEYS = ('id', 'className', 'initSection', 'parentScreenId')
+
+
 def _is_number(text):
     try:
         float(text)
@@ -112,7 +117,7 @@ def rewrite_values(folder, classes, number=None, point=None, plain=None):
 
     def change(entry):
         for key, value in list(entry.items()):
-            if key in ('id', 'className'):
+            if key in KEPT_KEYS:
                 continue
             if isinstance(value, dict):
                 for k in ('value', 'variableValue'):
@@ -242,7 +247,7 @@ def _(f):
 
     def change(entry):
         for i, (key, value) in enumerate(list(entry.items())):
-            if key in ('id', 'className'):
+            if key in KEPT_KEYS:
                 continue
             b = bad[i % len(bad)]
             if isinstance(value, dict):
@@ -616,6 +621,15 @@ def write_base(demo, dst, base):
     if base == 'world':
         scene_node = folder.ids_of('QXNodeScene')[0]
         folder.edit('QXNodeUIStart', 'connections', lambda e: e['Load'].__setitem__('connectedModelId', scene_node))
+        # Every object and linker of the world in its initial section, so that all are built at
+        # once, without the camera having to reach them.
+        init = [e['id'] for e in folder.entries('QXModelLevelSection') if e.get('initSection') == '1'][0]
+        doc = folder.read('QXModelLevelSection', 'connections')
+        children = [c for e in doc['ROOT'] for c in e.get('children', [])]
+        linkers = [c for e in doc['ROOT'] for c in e.get('childLinkers', [])]
+        for e in doc['ROOT']:
+            e['children'], e['childLinkers'] = (children, linkers) if e['id'] == init else ([], [])
+        folder.write('QXModelLevelSection', 'connections', doc)
     return folder
 
 
