@@ -363,6 +363,36 @@ def _(f):
         f.edit(cls, 'attributes', change)
 
 
+@case('wrong-class-choices-world', 'start', 'id-valued world choices (assets, teleport groups, paths) name '
+      'sections, the scene and the character', 'world')
+def _(f):
+    others = [f.ids_of('QXModelLevelSection')[0], f.ids_of('QXModelScreenScene')[0],
+              f.ids_of('QXModelObjectAssetCharacter')[0], f.ids_of('QXModelAssetCharacter')[0]]
+
+    def change(entry):
+        for value in entry.values():
+            if isinstance(value, dict) and str(value.get('selectedStringValue', '')).isdigit():
+                value['selectedStringValue'] = others[int(entry['id']) % len(others)]
+    for cls in world_classes(f):
+        f.edit(cls, 'attributes', change)
+
+
+@case('self-choices-world', 'start', 'id-valued world choices and asset links naming their own model', 'world')
+def _(f):
+    def change(entry):
+        for value in entry.values():
+            if isinstance(value, dict) and str(value.get('selectedStringValue', '')).isdigit():
+                value['selectedStringValue'] = entry['id']
+
+    def change_links(entry):
+        for value in entry.values():
+            if isinstance(value, dict) and str(value.get('value', '')).isdigit():
+                value['value'] = entry['id']
+    for cls in world_classes(f):
+        f.edit(cls, 'attributes', change)
+        f.edit(cls, 'connections', change_links)
+
+
 @case('start-links-to-sprite', 'stay', 'the start node\'s "Load" and its screen name a sprite')
 def _(f):
     sprite = f.ids_of('QXModelSprite')[0]
@@ -408,15 +438,15 @@ def _(f):
     section = _section_holding(f, inst['id'])
     attrs = f.read('QXModelObjectInstance')
     a, b = dict(inst), dict(inst)
-    a['id'], b['id'] = '9001', '9002'
+    a['id'], b['id'] = '70001', '70002'
     attrs['ROOT'] += [a, b]
     f.write('QXModelObjectInstance', 'attributes', attrs)
     conns = f.read('QXModelObjectInstance', 'connections')
     conns['ROOT'][0]['reference'] = inst['id']
-    conns['ROOT'] += [{'id': '9001', 'reference': '9002'}, {'id': '9002', 'reference': '9001'}]
+    conns['ROOT'] += [{'id': '70001', 'reference': '70002'}, {'id': '70002', 'reference': '70001'}]
     f.write('QXModelObjectInstance', 'connections', conns)
     f.edit('QXModelLevelSection', 'connections',
-           lambda e: e['children'].extend(['9001', '9002']) if e['id'] == section else None)
+           lambda e: e['children'].extend(['70001', '70002']) if e['id'] == section else None)
 
 
 @case('linker-cycles', 'start', 'a linker of one object to itself, a ring of linkers, linkers of instances', 'world')
@@ -428,8 +458,8 @@ def _(f):
     attrs = f.read('QXModelLinker')
     conns = f.read('QXModelLinker', 'connections')
     a, b = conn['objectA'], conn['objectB']
-    ring = [('9101', a, a), ('9102', a, b), ('9103', b, a), ('9104', inst, inst), ('9105', inst, a),
-            ('9106', link['id'], b)]
+    ring = [('70101', a, a), ('70102', a, b), ('70103', b, a), ('70104', inst, inst), ('70105', inst, a),
+            ('70106', link['id'], b)]
     for lid, x, y in ring:
         e = dict(link)
         e['id'] = lid
@@ -483,6 +513,162 @@ def _(f):
     for cls in f.classes('connections'):
         if cls.startswith('QXModelAsset'):
             f.edit(cls, 'connections', change)
+
+
+# Deep structures.
+
+DEPTH = 20000
+
+
+def _init_section(f):
+    return [e['id'] for e in f.entries('QXModelLevelSection') if e.get('initSection') == '1'][0]
+
+
+def _chain(f, cls, template, link):
+    """Appends DEPTH models copied from template, each linked to the next by link(next id)."""
+    attrs = f.read(cls)
+    conns = f.read(cls, 'connections')
+    for i in range(DEPTH):
+        e = dict(template)
+        e['id'] = '%d' % (80000 + i)
+        attrs['ROOT'].append(e)
+        conns['ROOT'].append(dict(link('%d' % (80001 + i) if i + 1 < DEPTH else None), id=e['id']))
+    f.write(cls, 'attributes', attrs)
+    f.write(cls, 'connections', conns)
+    return attrs['ROOT'], conns['ROOT']
+
+
+@case('deep-groups', 'start', 'groups nested 20,000 deep, a crate at the bottom', 'world')
+def _(f):
+    crate = f.ids_of('QXModelObjectAssetUnit')[0]
+    _chain(f, 'QXModelObjectGroup', f.entries('QXModelObjectGroup')[0], lambda n: {'objects': [n or crate]})
+    init = _init_section(f)
+    f.edit('QXModelLevelSection', 'connections', lambda e: e['children'].append('80000') if e['id'] == init else None)
+
+
+@case('deep-instances', 'start', 'instances of instances 20,000 deep, a crate at the bottom', 'world')
+def _(f):
+    bottom = f.entries('QXModelObjectInstance', 'connections')[0]['reference']
+    _chain(f, 'QXModelObjectInstance', f.entries('QXModelObjectInstance')[0], lambda n: {'reference': n or bottom})
+    init = _init_section(f)
+    f.edit('QXModelLevelSection', 'connections', lambda e: e['children'].append('80000') if e['id'] == init else None)
+
+
+@case('deep-screens', 'start', 'screens as children of screens 20,000 deep under the main menu')
+def _(f):
+    menu = [e for e in f.entries('QXModelScreen') if e.get('key') == 'Menu'][0]
+    attrs, conns = _chain(f, 'QXModelScreen', menu, lambda n: {'children': [n] if n else []})
+    for i, e in enumerate(attrs[-DEPTH:]):
+        e['key'] = 'Deep %d' % i
+    f.write('QXModelScreen', 'attributes', {'ROOT': attrs})
+    for e in conns:
+        if e['id'] == menu['id']:
+            e.setdefault('children', []).append('80000')
+    f.write('QXModelScreen', 'connections', {'ROOT': conns})
+
+
+@case('deep-nesting', 'start', 'an attribute value and a connections entry nested 100,000 arrays and dictionaries deep',
+      'world')
+def _(f):
+    depth = 100000
+    deep = '<array>' * depth + '<string>1</string>' + '</array>' * depth
+    deeper = '<dict><key>k</key>' * depth + '<string>1</string>' + '</dict>' * depth
+    nested = '<dict><key>value</key>' + deep + '<key>more</key>' + deeper + '</dict>'
+    for cls, kind, key in (('QXModelObjectAssetUnit', 'attributes', 'Position'),
+                           ('QXModelLevelSection', 'connections', 'childLinkers')):
+        path = f.file(cls, kind)
+        with open(path) as src:
+            text = src.read()
+        marker = '<key>%s</key>' % key
+        at = text.index(marker) + len(marker)
+        # The value after the key: a dictionary in the attributes, an array in the connections.
+        close = '</dict>' if kind == 'attributes' else '</array>'
+        end = text.index(close, at) + len(close)
+        if text[at:end].strip().endswith('<array/>'):
+            end = text.index('<array/>', at) + len('<array/>')
+        with open(path, 'w') as dst:
+            dst.write(text[:at] + nested + text[end:])
+
+
+@case('format-strings', 'start', 'names, keys, texts and the application name full of printf conversions', 'world')
+def _(f):
+    fmt = '%s%n%s%n%p%999999999d%'
+
+    def change(entry):
+        for key in ('Name', 'Text', 'Application Name', 'URL', 'Product Id'):
+            if isinstance(entry.get(key), dict):
+                entry[key]['value'] = fmt + entry['id']
+        if 'key' in entry and entry['key'] != 'QXPScreenStart':
+            entry['key'] = fmt + entry['key']
+    for cls in f.classes():
+        f.edit(cls, 'attributes', change)
+
+
+@case('bad-utf8', 'start', 'names and texts of invalid UTF-8 and control characters')
+def _(f):
+    marker = 'BAD-TEXT-MARKER'   # written, then replaced in the file's bytes
+
+    def change(entry):
+        for key in ('Name', 'Text'):
+            if isinstance(entry.get(key), dict):
+                entry[key]['value'] = marker
+    for cls in ui_classes(f) + ['QXModelFont', GS]:
+        f.edit(cls, 'attributes', change)
+        path = f.file(cls)
+        with open(path, 'rb') as src:
+            data = src.read()
+        with open(path, 'wb') as dst:
+            dst.write(data.replace(marker.encode(), b'\xff\xfe\xc3(\xed\xa0\x80&#1;&#27;\xf4\x90\x80\x80'))
+
+
+@case('degenerate-shapes', 'start', 'collision shapes of one point, a line, 100,000 points, nine points, a twist',
+      'world')
+def _(f):
+    many = ['{%f,%f}' % (50 * math.cos(i / 1000.0), 50 * math.sin(i / 1000.0)) for i in range(100000)]
+    kinds = [['{1,1}'] * 4, ['{0,0}', '{10,0}', '{20,0}', '{30,0}'], many,
+             ['{%f,%f}' % (10 * math.cos(i), 10 * math.sin(i)) for i in range(9)],
+             ['{0,0}', '{10,10}', '{10,0}', '{0,10}'], [], ['{0,0}', '{1e-7,0}', '{0,1e-7}'],
+             ['{-1e30,-1e30}', '{1e30,-1e30}', '{1e30,1e30}']]
+    i = [0]
+
+    def change(entry):
+        for value in entry.values():
+            if isinstance(value, dict) and 'shapeType' in value:
+                value['points'] = kinds[i[0] % len(kinds)]
+                value['shapeType'] = ['1', '0', '2', '-1', '99'][i[0] % 5]
+                value['oneWayCollisionVector'] = ['{0,0}', '{nan,1}', '{1e30,0}'][i[0] % 3]
+                i[0] += 1
+    for cls in f.classes():
+        f.edit(cls, 'attributes', change)
+
+
+@case('huge-counts', 'start', 'particles, spawn rates, trail lengths, path points and lives in the millions', 'world')
+def _(f):
+    big = {'Total Particles': '100000000.000000', 'Emission Rate': '10000000.000000', 'Spawn Rate': '0.000001',
+           'Length': '100000000.000000', 'Lives': '2000000000.000000', 'Health': '1e30', 'Life': '1000000.0',
+           'Start Size': '100000.0', 'Speed': '1e9', 'Wave Height': '1e9', 'Jump Counter': '1e9'}
+
+    def change(entry):
+        for key, value in entry.items():
+            if key in big and isinstance(value, dict):
+                value['value'] = big[key]
+        if isinstance(entry.get('points'), list):
+            entry['points'] = ['{%d,%d}' % (i % 300, (i * 7) % 200) for i in range(100000)]
+    for cls in world_classes(f):
+        f.edit(cls, 'attributes', change)
+
+
+@case('tiny-durations', 'start', 'animations of a denormal duration at a huge speed, screens of huge frame counts')
+def _(f):
+    def change(entry):
+        if 'duration' in entry:
+            entry['duration'] = '1e-40'
+            entry['animationSpeed'] = '1e30'
+        for key in ('openFrames', 'idleFrames', 'closeFrames'):
+            if key in entry:
+                entry[key] = '2147483647'
+    for cls in ('QXModelAnimation', 'QXModelSpriteContainer', 'QXModelScreen'):
+        f.edit(cls, 'attributes', change)
 
 
 # NaN and huge numbers.
