@@ -179,6 +179,16 @@ GS = 'QXModelGeneralSettings'
 # Missing files.
 case('no-data-folder', 'refuse', 'no data folder at all')(lambda f: f.remove('data'))
 case('no-general-settings', 'refuse', 'general settings file missing')(lambda f: f.remove('data/%s.0.*' % GS))
+case('data-is-a-file', 'refuse', 'a file named "data" in place of the data folder')(
+    lambda f: (f.remove('data'), f.put('data', b'not a folder')))
+
+
+@case('settings-of-another-class', 'refuse', 'the general settings file holds only a screen entry')
+def _(f):
+    screen = f.entries('QXModelScreen')[0]
+    f.write(GS, 'attributes', {'ROOT': [screen]})
+
+
 case('no-start-node', 'stay', 'start node file missing: nothing to open after loading')(
     lambda f: f.remove('data/QXNodeUIStart.0.*'))
 case('no-screens', 'stay', 'UI screen models missing')(lambda f: f.remove('data/QXModelScreen.0.*'))
