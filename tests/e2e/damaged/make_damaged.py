@@ -23,6 +23,7 @@ import os
 import plistlib
 import shutil
 import sys
+from xml.sax.saxutils import quoteattr
 
 HUGE_TEXT = 'W' * (1 << 20)
 
@@ -79,6 +80,13 @@ class Folder:
     def truncate(self, rel, fraction=0.5):
         data = self.bytes_of(rel)
         self.put(rel, data[:int(len(data) * fraction)])
+
+    def store(self, entries):
+        """A player store as the player writes it, in the folder the runner gives as the data home."""
+        name = self.entries(GS)[0]['Application Name']['value']
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<userDefaults>']
+        lines += ['<e k=%s v=%s/>' % (quoteattr(k), quoteattr(v)) for k, v in entries.items()]
+        self.put(os.path.join('home', 'qxplayer', name, 'UserDefault.xml'), '\n'.join(lines + ['</userDefaults>', '']))
 
     def ids_of(self, cls):
         return [e['id'] for e in self.entries(cls)]
@@ -774,6 +782,28 @@ def _(f):
             entry['children'] = entry['children'] + ['%d' % (100000 + i) for i in range(200000)]
             first[0] = False
     f.edit('QXModelLevelSection', 'connections', change)
+
+
+# Stores that the damaged world meets: checkpoints, characters and scores out of range.
+
+
+def _store_case(name, what, checkpoint, **more):
+    def damage(f):
+        entries = {'EW_Version': f.entries(GS)[0].get('_ewVersion', ''), 'QQX_Checkpoints': checkpoint(f)}
+        entries.update(more)
+        f.store(entries)
+    case(name, 'start', what, 'world')(damage)
+
+
+_store_case('store-far-checkpoint', 'the store\'s checkpoint and camera at 1e30, its level value 3e38',
+            lambda f: 'World 1:1e30 1e30 -1e30 1e30 3e38 %s' % _init_section(f),
+            QXP_selectedCharacter='2147483647', QXP_Characters_count='1', QXP_Character_0='4294967295:1')
+_store_case('store-checkpoint-of-a-sprite', 'the store\'s checkpoint in a "section" that is a sprite',
+            lambda f: 'World 1:300 120 100 0 0 %s' % f.ids_of('QXModelSprite')[0],
+            QXP_selectedCharacter='-1')
+_store_case('store-checkpoint-out-of-range', 'the store\'s checkpoint in sections -5 and 2^31, scores beyond float',
+            lambda f: 'World 1:300 120 0 0 0 -5;World 1:300 120 0 0 0 2147483648;:1 1 1 1 1 1',
+            QXP_Scores='World 1:3e38 3e38 3e38 3e38 3e38 3e38 2147483647 2147483647 2147483647 0 0 0 0 0 1 0 0 0')
 
 
 # Missing or broken media.

@@ -152,14 +152,14 @@ def main():
             elif not args.keep:
                 shutil.rmtree(os.path.join(root, name), ignore_errors=True)
 
-    print('%-26s %-6s %-9s %-7s %6s  %s' % ('case', 'base', 'expected', 'got', 'secs', 'damage'))
+    print('%-30s %-6s %-9s %-7s %6s  %s' % ('case', 'base', 'expected', 'got', 'secs', 'damage'))
     failed = 0
     counts = {}
     for name, base, expected, what in cases:
         got, seconds, problems = results[name]
         counts[got] = counts.get(got, 0) + 1
         failed += bool(problems)
-        print('%-26s %-6s %-9s %-7s %6.1f  %s%s' % (name, base, expected, got, seconds, what,
+        print('%-30s %-6s %-9s %-7s %6.1f  %s%s' % (name, base, expected, got, seconds, what,
                                                     '  <-- FAIL' if problems else ''))
     print('%d cases: %s; %d failed' % (len(cases), ', '.join('%d %s' % (n, k) for k, n in sorted(counts.items())),
                                         failed))
