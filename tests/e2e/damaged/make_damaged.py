@@ -713,6 +713,16 @@ case('nan-resources', 'start', 'sprite geometry, animation timing and sound numb
                              plain=_cycle(['nan', '1e30', '-1', '2147483648'])))
 
 
+case('int-extremes-world', 'start', 'every world number and depth at the ends of the int range', 'world')(
+    lambda f: rewrite_values(f, world_classes(f), number=_cycle(['2147483647', '-2147483648', '4294967295']),
+                             plain=_cycle(['2147483647', '-2147483648'])))
+case('int-extremes-ui', 'start', 'every UI, screen and resource number at the ends of the int range')(
+    lambda f: rewrite_values(f, ui_classes(f) + ['QXModelScreen', 'QXModelSprite', 'QXModelAnimation',
+                                                 'QXModelSpriteContainer', 'QXModelSound', 'QXModelFont'],
+                             number=_cycle(['2147483647', '-2147483648', '4294967295']),
+                             plain=_cycle(['2147483647', '-2147483648'])))
+
+
 @case('odd-settings-numbers', 'start', 'general settings: screen adjustment, orientation, last id out of range')
 def _(f):
     def change(entry):
