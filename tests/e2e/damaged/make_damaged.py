@@ -777,10 +777,14 @@ def _(f):
     f.edit(GS, 'attributes', change)
 
 
-@case('huge-screen-keys', 'stay', 'every screen and scene key a million characters long', 'world')
+@case('huge-screen-keys', 'start', 'every screen and scene key but the loading screen\'s a million characters long',
+      'world')
 def _(f):
+    def change(entry):
+        if entry.get('key') != 'QXPScreenStart':
+            entry['key'] = HUGE_TEXT + entry['id']
     for cls in ('QXModelScreen', 'QXModelScreenScene'):
-        f.edit(cls, 'attributes', lambda e: e.__setitem__('key', HUGE_TEXT + e['id']))
+        f.edit(cls, 'attributes', change)
 
 
 @case('huge-lists', 'start', 'a section with 200,000 children that name nothing', 'world')

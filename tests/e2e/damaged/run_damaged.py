@@ -3,7 +3,8 @@
 X display of the environment (run it under tests/e2e/run_under_xvfb.sh).
 
 Each run must end one of three ways, the one its case expects:
-  start   the first screen opens: a screen's "[<key>] banner:" line after "End loading XML";
+  start   the first screen opens: after "End loading XML", a screen's "[<key>] banner:" line or a
+          gameplay scene's "[QXPScreenScene] - flash:" line;
   stay    the loading screen stays with "ERROR! Failed to find ScreenScene attached to Start scene";
   refuse  the player exits by itself with a non-zero status after an "ERROR!" line.
 A run that started or stayed is watched for a while longer and then asked to quit (SIGTERM, which
@@ -28,7 +29,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_damaged  # noqa: E402
 
-FIRST_SCREEN = re.compile(r'^\[[^\]\n]*\] banner: ', re.M)
+# A screen's ad line names its key, so a key too long for a log line hides it; a gameplay scene
+# also logs its flash and shake when it enters.
+FIRST_SCREEN = re.compile(r'^(\[[^\]\n]*\] banner: |\[QXPScreenScene\] - flash: )', re.M)
 NO_START_SCENE = 'ERROR! Failed to find ScreenScene attached to Start scene'
 SANITIZER = re.compile(r'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error: |SUMMARY: \w+Sanitizer')
 
