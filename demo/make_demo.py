@@ -611,8 +611,10 @@ def section(name, scene, start, width, children, linkers=(), init=False):
 
 
 world = Model('QXModelScreenScene', 'Meadow World')
+# The camera follows Hopper past every edge of the object frame: with the game speed at 0 a
+# blocking right edge (state 1) would hold Hopper inside the first screen, short of the guard.
 world.plain = {'key': 'World 1', 'openFrames': '20', 'idleFrames': '40', 'closeFrames': '15',
-               'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '1', 'objectFrameEdgeState_2': '0',
+               'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '0', 'objectFrameEdgeState_2': '0',
                'objectFrameEdgeState_3': '0', 'objectFrameRect': '{{0.2500,0.2000},{0.3000,0.5000}}'}
 world.set(Gravity=P(0, -40), Time_Warp=F(1), Friction=F(20), Bounce=F(0), Camera_Smooth=F(0.15))
 
@@ -840,8 +842,9 @@ hd_score = label('Score', 30, 600, 'kScoreVector', World=E('kCurrentWorld'), Sco
                  Amount=E('kScoreCurrent'), Alignment=E('kCCTextAlignmentLeft'))
 hd_coins = label('Coins', 30, 570, 'kScoreVector', World=E('kCurrentWorld'), Score_Type=E('kScoreCoins'),
                  Amount=E('kScoreCurrent'), Alignment=E('kCCTextAlignmentLeft'))
+# No "Autohide": a faded button stays faded, and the jump control is needed all game long.
 hd_jump = ui('QXModelObjectButtonControl', 'Jump Button', 1050, 90, 5, image=ICONS['Jump'],
-             Action=E('kInputControllerActionButton'), Autohide=F(3))
+             Action=E('kInputControllerActionButton'))
 hd_boost = ui('QXModelObjectButtonSwitch', 'Boost Switch', 930, 90, 5, image=ICONS['Boost'], pressed=ICONS['Boost On'])
 hd_power = ui('QXModelObjectButtonPowerup', 'Star Power', 810, 90, 5, image=ICONS['Star'],
               Powerup_Selection=E(str(pw_star.id)), Max_Refill=F(3), Refill_Timeout=F(10), Refill_At_Start=B(True),

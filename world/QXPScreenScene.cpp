@@ -351,6 +351,12 @@ void QXPScreenScene::updateFrame(float dt)
         releaseAll(children);
     }
     if (m_paused || m_gameOver) {
+        // A stopped world no longer runs the shake: a shake left mid-way would keep the scene,
+        // and the UI it shows over the world (pause, game over), shifted until it runs again.
+        if (m_shakeTime > 0.0f) {
+            m_shakeTime = 0.0f;
+            setPosition(CCPointZero);
+        }
         return;
     }
 

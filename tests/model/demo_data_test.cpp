@@ -549,6 +549,28 @@ TEST_F(DemoData, MenuScreensLieOnBackdrops)
     EXPECT_EQ(screens, 5u);
 }
 
+// The world's camera follows the character ahead: the game speed is 0, so a blocking right edge
+// of the object frame would hold the character inside the first screen. And the on-screen
+// controls of the overlay stay: a button that has faded out never comes back.
+TEST_F(DemoData, TheCameraFollowsAheadAndTheControlsNeverFade)
+{
+    size_t worlds = 0;
+    for (QXModel* m : controller()->modelsOfClass("QXModelScreenScene")) {
+        auto* world = static_cast<QXModelScreenScene*>(m);
+        ++worlds;
+        for (int edge = 0; edge < 4; ++edge) {
+            EXPECT_NE(world->objectFrameEdgeState(edge), 1) << world->key() << " edge " << edge << " blocks";
+        }
+    }
+    EXPECT_GT(worlds, 0u);
+    size_t controls = 0;
+    for (QXModel* m : controller()->modelsOfClass("QXModelObjectButtonControl")) {
+        ++controls;
+        EXPECT_EQ(static_cast<QXModelObjectButton*>(m)->autohide(), 0.0f) << m->name();
+    }
+    EXPECT_GT(controls, 0u);
+}
+
 // A placed object's box in section coordinates: its shape at its scale around its position, or
 // its bare position when it has no shape.
 struct Box {
