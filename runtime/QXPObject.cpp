@@ -8,6 +8,7 @@
 #include "runtime/QXPAnimationObject.h"
 #include "runtime/QXPGameFieldNode.h"
 #include "runtime/QXPGameplayValues.h"
+#include "runtime/QXPKindCast.h"
 
 USING_NS_CC;
 
@@ -59,7 +60,7 @@ void QXPObject::update(float dt)
         CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
         child->retain();
         child->update(dt);
-        auto* object = dynamic_cast<QXPObject*>(child);
+        auto* object = qxKindCast<QXPObject>(child);
         if (object && object->state() == kObjectStateRemoved) {
             removed.push_back(child);
         } else {

@@ -17,10 +17,10 @@ unsigned int s_globalOrderOfArrival = 1;
 }
 
 CCNode::CCNode()
-    : m_sAdditionalTransform(CCAffineTransformIdentity),
+    : m_pChildren(new CCArray()),
+      m_sAdditionalTransform(CCAffineTransformIdentity),
       m_sTransform(CCAffineTransformIdentity),
-      m_sInverse(CCAffineTransformIdentity),
-      m_pChildren(new CCArray())
+      m_sInverse(CCAffineTransformIdentity)
 {
     CCEngineServices* director = ccEngineServices();
     m_pScheduler = director->getScheduler();
