@@ -1,7 +1,8 @@
 // One gameplay frame of a scene with 500 dynamic bodies (boxes piled in contact on a ground, as
 // in play) and 2,000 placed objects without bodies, beside the bare b2World::Step of the same
 // bodies in the same state, in the same program. Both worlds get the same warm-up steps; the
-// figures are the least of repeated, interleaved runs of 200 frames. Goal: ours at most 1.25 x the bare step.
+// figures are the least of repeated, interleaved runs of 200 frames, in thread CPU time.
+// Goal: ours at most 1.25 x the bare step.
 #include <algorithm>
 #include <ctime>
 #include <cstdio>

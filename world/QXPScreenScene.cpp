@@ -396,15 +396,6 @@ void QXPScreenScene::step(float dt)
     const DeletionFrame frame = deletionFrame();
     CCArray* children = m_gameField->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        if (i + 6 < children->count()) {
-            const char* ahead = reinterpret_cast<const char*>(children->objectAtIndex(i + 6));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 232);
-            __builtin_prefetch(ahead + 300);
-        }
-        if (i + 3 < children->count()) {
-            __builtin_prefetch(static_cast<CCNode*>(children->objectAtIndex(i + 3))->getChildren());
-        }
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         child->retain();
         child->update(dt);
