@@ -57,7 +57,7 @@ void QXPObject::update(float dt)
     CCArray* children = getChildren();
     std::vector<CCNode*> removed;
     for (unsigned int i = 0; i < children->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        CCNode* child = static_cast<CCNode*>(children->data()[i]);
         child->retain();
         child->update(dt);
         auto* object = qxKindCast<QXPObject>(child);
@@ -119,7 +119,7 @@ bool QXPObject::isInsideVisibleArea()
     bool taggedVisible = false;
     CCArray* children = getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        auto* child = static_cast<CCNode*>(children->data()[i]);
         if (child->getTag() > 0) {
             taggedVisible = child->isVisible();
         }

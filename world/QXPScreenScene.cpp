@@ -62,7 +62,7 @@ bool hasActivePowerupChild(CCNode* node)
 {
     CCArray* children = node->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* child = qxKindCast<QXPObject>(static_cast<CCNode*>(children->objectAtIndex(i)));
+        auto* child = qxKindCast<QXPObject>(static_cast<CCNode*>(children->data()[i]));
         if (child && child->typeFlags() == kObjectKindPowerup && child->state() == kObjectStateActive) {
             return true;
         }
@@ -396,7 +396,7 @@ void QXPScreenScene::step(float dt)
     const DeletionFrame frame = deletionFrame();
     CCArray* children = m_gameField->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        auto* child = static_cast<CCNode*>(children->data()[i]);
         child->retain();
         child->update(dt);
         auto* object = qxKindCast<QXPObject>(child);
