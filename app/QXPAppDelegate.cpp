@@ -221,4 +221,7 @@ void QXPAppDelegate::applicationWillEnterForeground()
         experimental::AudioEngine::resumeAll();
     if (!store->musicMuted)
         CocosDenshion::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    // Says what came back: with no sound device this line is all there is to see of it.
+    debugLog("[QXPAppDelegate] foreground: effects %s, music %s", store->effectsMuted ? "muted" : "resumed",
+             store->musicMuted ? "muted" : "resumed");
 }

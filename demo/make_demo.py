@@ -2,10 +2,10 @@
 """Builds the demo game "Sky Hopper" into demo/data (and demo/Default.png, demo/icon.ico).
 
 The game is described below as plain Python: pictures, sounds, assets, screens, the screen-flow
-graph and the three level sections of its one world. Running the script writes the model files
-(plist XML, one attributes and one connections file per model class), the atlas, the bitmap font,
-the sounds and the effect textures, all generated here. Run it again after editing the
-description; the output is deterministic.
+graph, the three level sections of its one world and its bonus stage. Running the script writes
+the model files (plist XML, one attributes and one connections file per model class), the atlas,
+the bitmap font, the sounds and the effect textures, all generated here. Run it again after
+editing the description; the output is deterministic.
 
     python3 demo/make_demo.py
 """
@@ -611,8 +611,10 @@ def section(name, scene, start, width, children, linkers=(), init=False):
 
 
 world = Model('QXModelScreenScene', 'Meadow World')
+# The camera follows Hopper past every edge of the object frame: with the game speed at 0 a
+# blocking right edge (state 1) would hold Hopper inside the first screen, short of the guard.
 world.plain = {'key': 'World 1', 'openFrames': '20', 'idleFrames': '40', 'closeFrames': '15',
-               'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '1', 'objectFrameEdgeState_2': '0',
+               'objectFrameEdgeState_0': '0', 'objectFrameEdgeState_1': '0', 'objectFrameEdgeState_2': '0',
                'objectFrameEdgeState_3': '0', 'objectFrameRect': '{{0.2500,0.2000},{0.3000,0.5000}}'}
 world.set(Gravity=P(0, -40), Time_Warp=F(1), Friction=F(20), Bounce=F(0), Camera_Smooth=F(0.15))
 
@@ -840,8 +842,9 @@ hd_score = label('Score', 30, 600, 'kScoreVector', World=E('kCurrentWorld'), Sco
                  Amount=E('kScoreCurrent'), Alignment=E('kCCTextAlignmentLeft'))
 hd_coins = label('Coins', 30, 570, 'kScoreVector', World=E('kCurrentWorld'), Score_Type=E('kScoreCoins'),
                  Amount=E('kScoreCurrent'), Alignment=E('kCCTextAlignmentLeft'))
+# No "Autohide": a faded button stays faded, and the jump control is needed all game long.
 hd_jump = ui('QXModelObjectButtonControl', 'Jump Button', 1050, 90, 5, image=ICONS['Jump'],
-             Action=E('kInputControllerActionButton'), Autohide=F(3))
+             Action=E('kInputControllerActionButton'))
 hd_boost = ui('QXModelObjectButtonSwitch', 'Boost Switch', 930, 90, 5, image=ICONS['Boost'], pressed=ICONS['Boost On'])
 hd_power = ui('QXModelObjectButtonPowerup', 'Star Power', 810, 90, 5, image=ICONS['Star'],
               Powerup_Selection=E(str(pw_star.id)), Max_Refill=F(3), Refill_Timeout=F(10), Refill_At_Start=B(True),
@@ -904,6 +907,59 @@ for n in (n_start, n_menu, n_heroes, n_world, n_hud, n_pause, n_over):
     for attr, target in n.flow:
         n.conn[attr] = LINK(target)
     n.conn['attributesCount'] = '%d' % (n.base + len([a for a, _ in n.flow if a not in fixed]))
+
+# The main menu's window-mode buttons, one spot for both (only one shows at a time). Made after
+# everything else so that the ids above stay as they were.
+ICONS['Fullscreen'] = container('Icon Fullscreen', round_icon((60, 170, 200, 255), 'FS'))
+ICONS['Windowed'] = container('Icon Windowed', round_icon((200, 150, 60, 255), 'W'))
+mn_fullscreen = ui('QXModelObjectButton', 'Fullscreen', 960, 580, image=ICONS['Fullscreen'], Action=E('kFullscreen'))
+mn_windowed = ui('QXModelObjectButton', 'Windowed', 960, 580, image=ICONS['Windowed'], Action=E('kWindowed'))
+scr_menu.link('children', scr_menu.conn['children'] + [str(mn_fullscreen.id), str(mn_windowed.id)])
+
+# --- the bonus stage -------------------------------------------------------------------------
+# Sky Garden: one screen of the world that streaming never places (its width is 0); the menu's
+# Bonus Stage button opens the world at it. Everything is on its first screen and nothing needs
+# input: a light, a trail, a flag and particles in flat colours of their own (demo/README.md), and
+# Hopper standing on a path that carries it right into a portal, which sends it to the exit
+# portal above a platform. Made after every other model, so the ids of the rest stay as they are.
+GARDEN = {'trail': (255, 0, 255), 'flag': (255, 140, 0), 'particles': (255, 255, 0), 'light': (255, 60, 60)}
+pic_garden_trail = container('Garden Streak', flat(GARDEN['trail']), texture=True)
+pic_garden_cloth = container('Garden Cloth', flat(GARDEN['flag']), texture=True)
+GARDEN_START = (330, 300)               # Hopper and the path's first target
+GARDEN_PATH = [(120, 0), (240, 0)]      # relative to the path: right along y 300
+GARDEN_PORTAL = (570, 300)              # the path's last point
+GARDEN_EXIT = (400, 180)                # above the platform, off the path's search radius
+g_hopper = place('QXModelObjectAssetCharacter', 'Garden Hopper', GARDEN_START[0], GARDEN_START[1], 10, hero_asset)
+g_path = place('QXModelObjectAssetPath', 'Garden Path', GARDEN_START[0], GARDEN_START[1], 0, Speed=F(3),
+               Attraction_Force=F(100), Search_Radius=F(40), Play_Mode=E('kPlayModeSingle'),
+               Affected_Asset=E('kCharacter'), Image_Direction=B(False))
+g_path.points = list(GARDEN_PATH)
+g_portal = place('QXModelObjectAssetTeleport', 'Garden Portal', GARDEN_PORTAL[0], GARDEN_PORTAL[1], 3, Group_ID=F(2),
+                 Single_Use=B(False), Delete_Input_Object=B(True), Search_Radius=F(400))
+g_exit = place('QXModelObjectAssetTeleport', 'Garden Exit', GARDEN_EXIT[0], GARDEN_EXIT[1], 3, Group_ID=F(2),
+               Exit_Only=B(True))
+g_ledge = unit('Garden Ledge', obs_platform, GARDEN_EXIT[0], 120)
+g_light = place('QXModelObjectAssetLight', 'Garden Lamp', 860, 430, 4, Radius=F(5), Color=C(*GARDEN['light']),
+                Cast_Shadow=B(True))
+g_trail = place('QXModelObjectAssetTrail', 'Garden Breeze', 640, 500, 2, Start_Width=F(12), End_Width=F(6),
+                Length=F(200), Speed=F(60), Wave_Height=F(0)).link('Texture', REF(pic_garden_trail))
+g_flag = place('QXModelObjectAssetFlag', 'Garden Banner', 760, 230, 2, Start_Width=F(20), End_Width=F(16),
+               Length=F(120), Speed=F(50), Wave_Height=F(6), Wave_Length=F(60)).link('Texture', REF(pic_garden_cloth))
+g_emitter = Model('QXModelObjectAssetParticlesEmitter', 'Garden Glow').set(
+    Position=P(0, 0, var=(0, 0)), Total_Particles=F(80), Emission_Rate=F(40), Blend_Additive=B(False),
+    Start_Size=F(48, var=0), End_Size=F(48, var=0), Gravity=P(0, 0), Speed=F(0, var=0), Angle=F(90, var=0),
+    Life=F(2, var=0), Position_Type=E('kCCPositionTypeFree'))
+_glow = tuple(c / 255.0 for c in GARDEN['particles']) + (1,)
+g_emitter.key('Color', GRADIENT((0, _glow), (1, _glow)))
+g_emitter.key('Color Variation', GRADIENT((0, (0, 0, 0, 0)), (1, (0, 0, 0, 0))))
+g_emitter.plain = {'zDepth': '0'}
+g_emitter.link('Texture', REF(pic_particle))
+g_particles = place('QXModelObjectAssetParticles', 'Garden Fountain', 980, 260, 5)
+g_particles.link('Emitters', {'emitters': [str(g_emitter.id)]})
+# Hopper comes first: the path, made next, takes it on at once.
+sec_garden = section('Sky Garden', world, 0, 0, [g_hopper, g_path, g_portal, g_exit, g_ledge, g_light, g_trail,
+                                                 g_flag, g_particles])
+mn_bonus.set(Scene=E(str(sec_garden.id)))
 
 settings.link('Icon', REF(pic_app_icon))
 settings.plain = {'lastIdNumber': None, 'platformSpecificValues': {}, 'scoreType': 'Points Collected',
@@ -1011,7 +1067,8 @@ def main():
             f.write(c.png())
 
     # Path points are a plain key of their own.
-    b_path.plain['points'] = ['{%.3f,%.3f}' % p for p in b_path.points]
+    for path in (b_path, g_path):
+        path.plain['points'] = ['{%.3f,%.3f}' % p for p in path.points]
 
     by_class = {}
     for m in MODELS:

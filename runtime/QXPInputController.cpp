@@ -335,6 +335,9 @@ void QXPInputController::removeCharacter(QXPControllableCharacter* character)
     if (found == m_characters.end()) {
         return;
     }
+    if (found == m_characters.begin()) {
+        m_departedFirstHealth = character->healthComponentModel();
+    }
     m_characters.erase(found);
     character->characterNode()->release();
 }
@@ -347,6 +350,7 @@ void QXPInputController::reset()
         character->characterNode()->release();
     }
     m_noCharacterYet = true;
+    m_departedFirstHealth = nullptr;
     m_lastCenter = CCPoint(0.0f, 0.0f);
     m_pressedActions.clear();
 }
@@ -358,7 +362,7 @@ int QXPInputController::charactersZOrder() const
 
 QXModelComponentHealth* QXPInputController::getFirstCharacterHealth() const
 {
-    return m_characters.empty() ? nullptr : m_characters.front()->healthComponentModel();
+    return m_characters.empty() ? m_departedFirstHealth : m_characters.front()->healthComponentModel();
 }
 
 bool QXPInputController::hasAliveCharacters() const

@@ -104,6 +104,9 @@ public:
     void reset();
     const std::vector<QXPControllableCharacter*>& getCharacters() const { return m_characters; }
     int charactersZOrder() const;
+    // The first character's health model; once the last character has gone (a defeated one
+    // leaves at the end of its defeated animation, which may be before the game-over delay
+    // runs out), the health model of the character that was first when it left, until `reset`.
     QXModelComponentHealth* getFirstCharacterHealth() const;
     bool hasAliveCharacters() const;
     cocos2d::CCPoint getCharactersCenter();
@@ -194,6 +197,8 @@ private:
     std::map<int, std::vector<Subscription>> m_subscribers;
     unsigned m_nextSerial = 1;
     bool m_noCharacterYet = true;
+    // Not owned: a registered model of the character's asset.
+    QXModelComponentHealth* m_departedFirstHealth = nullptr;
     cocos2d::CCPoint m_lastCenter;
     JointListener m_jointListener{this};
 };

@@ -208,6 +208,9 @@ void QXPScreenUi::draw()
     if (!m_loading)
         return;
     ++m_drawnFrames;
+    // Marks the first frame a person sees (the start-up benchmark waits for it).
+    if (m_drawnFrames == 1)
+        debugLog("[QXPScreenUi] loading screen: first draw");
     if (m_drawnFrames >= kFirstLoadingDraw && loadingStep())
         loadingStep()();
 }

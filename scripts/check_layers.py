@@ -31,11 +31,13 @@ CHECKED_AS = {
     "bench": LAYERS[-1],
 }
 
-# The only folders whose files may include the window, GL and sound libraries' headers.
+# The only folders whose files may include the window, GL and sound libraries' headers (the last:
+# the benchmarks' bare GL programs and GL read-backs).
 BACKEND_FOLDERS = [
     "engine/platform/sdl/",
     "engine/render/gl/",
     "engine/audio/mixer/",
+    "bench/gl/",
 ]
 
 DEVICE_HEADER = re.compile(r"^(SDL2?/|SDL[_.]|GL/|GLES\d*/|OpenGL/|EGL/|glew\.h$|glxew\.h$)")

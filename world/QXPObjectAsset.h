@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 #include <box2d/box2d.h>
+#include "runtime/QXPAnimationChild.h"
 #include "runtime/QXPObject.h"
 
 class QXModel;
@@ -50,7 +51,9 @@ public:
 // attachments are children of this node (the node tree owns them); the containers only index
 // them. Listener targets are plain pointers: a target removes itself (`removeListener`) before
 // it goes. The body belongs to the physics world given to `initPhysics` (see QXPObject).
-class QXPObjectAsset : public QXPObject {
+// An animation object that holds one reaches it through QXPAnimationChild (opacity factor,
+// follows-node flag; the particle emitter's reset and stop).
+class QXPObjectAsset : public QXPObject, public QXPAnimationChild {
 public:
     // Listener kinds.
     static constexpr int kListenerRemoval = 0;
@@ -98,7 +101,7 @@ public:
     virtual bool isGroundSurface() { return true; }
     // Only characters can be invincible.
     virtual bool isInvincible() const { return false; }
-    virtual void setOpacityFactor(float factor) { m_opacityFactor = factor; }
+    void setOpacityFactor(float factor) override { m_opacityFactor = factor; }
     virtual void addStateChild(int key, cocos2d::CCNode* node);
     virtual void removeStateChild(int key, cocos2d::CCNode* node);
     virtual void addAttachment(cocos2d::CCNode* node);
@@ -142,7 +145,9 @@ public:
     bool isMover() const { return m_mover; }
     bool isStopped() const { return m_stopped; }
     float travelledDistance() const { return m_travelled; }
-    void setFollowsNode(bool follows) { m_followsNode = follows; }
+    // Set on objects that a linker attaches to another object, and on powerups inside an
+    // animation object: the body is placed from the node every step.
+    void setFollowsNode(bool follows) override { m_followsNode = follows; }
     bool followsNode() const { return m_followsNode; }
     void setSourceSection(unsigned int id) { m_sourceSection = id; }
     unsigned int sourceSection() const { return m_sourceSection; }

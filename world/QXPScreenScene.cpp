@@ -131,6 +131,10 @@ QXPScreenScene::~QXPScreenScene()
         if (m_world) {
             m_world->removeDestructionListener(m_inputController->motorJointListener());
         }
+        // A shooting spawner holds the controller it joined, and the controller its characters,
+        // one of which holds that spawner: the characters go now, while the world still exists,
+        // so the ring breaks and the controller goes with the scene.
+        m_inputController->reset();
         // The scene made it and holds its one reference; the shared slot points at it
         // without one, so a purge while it is still shared lets go of that reference.
         if (QXPInputController::currentInputController() == m_inputController) {
@@ -351,6 +355,12 @@ void QXPScreenScene::updateFrame(float dt)
         releaseAll(children);
     }
     if (m_paused || m_gameOver) {
+        // A stopped world no longer runs the shake: a shake left mid-way would keep the scene,
+        // and the UI it shows over the world (pause, game over), shifted until it runs again.
+        if (m_shakeTime > 0.0f) {
+            m_shakeTime = 0.0f;
+            setPosition(CCPointZero);
+        }
         return;
     }
 

@@ -51,7 +51,9 @@ int CCApplication::run()
     }
     CCDirector* director = CCDirector::sharedDirector();
     CCClock* clock = ccClock();
-    double last = clock->monotonicSeconds();
+    // The first frame is due at once: the launch has shown its scene, and waiting a whole
+    // interval before drawing it only delays the first picture (its dt is 0 all the same).
+    double last = clock->monotonicSeconds() - director->getAnimationInterval();
     for (;;) {
         const double now = clock->monotonicSeconds();
         const double interval = director->getAnimationInterval();

@@ -185,12 +185,17 @@ void CCSprite::setTextureCoords(const CCRect& rect)
     }
     const float atlasW = static_cast<float>(m_pobTexture->getPixelsWide());
     const float atlasH = static_cast<float>(m_pobTexture->getPixelsHigh());
+    // The quad's edges sample the centres of the rect's border texels: a sprite drawn larger
+    // than its rect with linear filtering would otherwise blend in the texels beyond the rect
+    // (an atlas neighbour or its transparent padding), giving every scaled sprite a faded rim
+    // and a visible seam where tiles of a scaled sprite meet.
+    auto inset = [](float extent) { return extent >= 1.0f ? 0.5f : 0.0f; };
     if (m_bRectRotated) {
         // Stored turned 90 degrees: the rect's width runs down the texture.
-        float left = rect.origin.x / atlasW;
-        float right = (rect.origin.x + rect.size.height) / atlasW;
-        float top = rect.origin.y / atlasH;
-        float bottom = (rect.origin.y + rect.size.width) / atlasH;
+        float left = (rect.origin.x + inset(rect.size.height)) / atlasW;
+        float right = (rect.origin.x + rect.size.height - inset(rect.size.height)) / atlasW;
+        float top = (rect.origin.y + inset(rect.size.width)) / atlasH;
+        float bottom = (rect.origin.y + rect.size.width - inset(rect.size.width)) / atlasH;
         if (m_bFlipX) {
             std::swap(top, bottom);
         }
@@ -202,10 +207,10 @@ void CCSprite::setTextureCoords(const CCRect& rect)
         m_sQuad.tl.texCoords = ccTex2F{right, top};
         m_sQuad.tr.texCoords = ccTex2F{right, bottom};
     } else {
-        float left = rect.origin.x / atlasW;
-        float right = (rect.origin.x + rect.size.width) / atlasW;
-        float top = rect.origin.y / atlasH;
-        float bottom = (rect.origin.y + rect.size.height) / atlasH;
+        float left = (rect.origin.x + inset(rect.size.width)) / atlasW;
+        float right = (rect.origin.x + rect.size.width - inset(rect.size.width)) / atlasW;
+        float top = (rect.origin.y + inset(rect.size.height)) / atlasH;
+        float bottom = (rect.origin.y + rect.size.height - inset(rect.size.height)) / atlasH;
         if (m_bFlipX) {
             std::swap(left, right);
         }

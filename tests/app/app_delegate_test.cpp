@@ -233,6 +233,20 @@ TEST_F(AppDelegate, BackgroundPausesAUnpausedSceneAndSavesAndForegroundComesBack
     EXPECT_FALSE(director()->isAnimating());
     app->applicationWillEnterForeground();
     EXPECT_TRUE(director()->isAnimating());
+    EXPECT_TRUE(logged("[QXPAppDelegate] foreground: effects resumed, music resumed"));
+
+    // The comeback reads the mute flags from the store it reloads.
+    QXPSettingsController* store = QXPSettingsController::sharedInstance();
+    store->effectsMuted = true;
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(logged("[QXPAppDelegate] foreground: effects muted, music resumed"));
+    store->effectsMuted = false;
+    store->musicMuted = true;
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(logged("[QXPAppDelegate] foreground: effects resumed, music muted"));
+    store->musicMuted = false;
 
     flow()->setScene("World");
     runCurrent();

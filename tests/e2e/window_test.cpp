@@ -223,6 +223,8 @@ TEST_F(WindowTest, DrawsAKnownScene)
     EXPECT_GT(particles->getParticleCount(), 0u);
     // Atlas sprites, label, rectangle, particles.
     EXPECT_EQ(renderer->lastFrameDrawCalls(), 4u);
+    // 102 sprites, two glyphs and every live particle; the rectangle is no quad.
+    EXPECT_EQ(renderer->lastFrameQuads(), 104u + particles->getParticleCount());
 
     Screenshot shot;
     ASSERT_TRUE(shot.take(view->getPosition()));

@@ -180,14 +180,18 @@ TEST_F(Sprites, DisplayFramePlacesTheTrimmedQuadInTheUntrimmedBox)
     EXPECT_EQ(q.bl.vertices.x, 4);
     EXPECT_EQ(q.tr.vertices.x, 20);
     EXPECT_EQ(q.tr.vertices.y, 16);
-    EXPECT_FLOAT_EQ(q.tr.texCoords.u, 0.25f);
-    EXPECT_FLOAT_EQ(q.bl.texCoords.v, 0.5f);
+    // The quad samples the centres of the rect's border texels (half a texel in on each side),
+    // so a scaled sprite never blends in what lies beyond its rect.
+    EXPECT_FLOAT_EQ(q.bl.texCoords.u, 0.5f / 64);
+    EXPECT_FLOAT_EQ(q.tr.texCoords.u, 15.5f / 64);
+    EXPECT_FLOAT_EQ(q.tr.texCoords.v, 0.5f / 32);
+    EXPECT_FLOAT_EQ(q.bl.texCoords.v, 15.5f / 32);
 
     // A rotated frame samples the region turned 90 degrees.
     s->setDisplayFrame(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("tall"));
     EXPECT_EQ(s->getContentSize(), CCSizeMake(8, 24));
-    EXPECT_FLOAT_EQ(s->getQuad().tl.texCoords.u, (32.0f + 24) / 64);
-    EXPECT_FLOAT_EQ(s->getQuad().br.texCoords.v, 8.0f / 32);
+    EXPECT_FLOAT_EQ(s->getQuad().tl.texCoords.u, (32.0f + 24 - 0.5f) / 64);
+    EXPECT_FLOAT_EQ(s->getQuad().br.texCoords.v, (8.0f - 0.5f) / 32);
 }
 
 TEST_F(Sprites, CreationFailuresAndColourSprites)

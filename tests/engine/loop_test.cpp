@@ -445,6 +445,42 @@ TEST_F(Loop, ApplicationRunLaunchesOnceAndReturnsOnClose)
     EXPECT_EQ(app.launches, 1);
 }
 
+TEST_F(Loop, ApplicationRunDrawsTheFirstFrameWithoutWaitingAnInterval)
+{
+    // Every reading of this clock moves it on by a millisecond, so waiting out a 1/60 s interval
+    // before the first frame would show as 17 readings or more.
+    struct TickingClock : CCFakeClock {
+        double monotonicSeconds() override
+        {
+            advance(0.001);
+            return CCFakeClock::monotonicSeconds();
+        }
+    } clock;
+    ccSetClock(&clock);
+    static double firstTick;
+    firstTick = -1;
+    struct App : CCApplication, CCApplicationProtocol {
+        bool applicationDidFinishLaunching() override
+        {
+            CCDirector::sharedDirector()->runWithScene(CCScene::create());
+            CCDirector::sharedDirector()->addTickPrelude([] {
+                if (firstTick < 0) {
+                    firstTick = ccClock()->monotonicSeconds();
+                    CCEGLView::sharedOpenGLView()->postClose();
+                }
+            });
+            return true;
+        }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } app;
+    EXPECT_EQ(app.run(), 0);
+    ccSetClock(nullptr);
+    CCDirector::sharedDirector()->clearTickPreludes();
+    EXPECT_GT(firstTick, 0);
+    EXPECT_LT(firstTick, 0.005) << "the first frame waited for the frame interval";
+}
+
 TEST_F(Loop, ApplicationRunReturnsWithTheSceneGone)
 {
     struct Probe : CCNode {

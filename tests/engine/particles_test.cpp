@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 #include "particles/CCParticleSystemQuad.h"
@@ -199,6 +200,28 @@ TEST(ParticleSystem, LeavesTheCLibraryGeneratorAlone)
     system->setLifeVar(0.5f);
     system->update(2.0f);
     EXPECT_EQ(std::rand(), first);
+    system->release();
+}
+
+// Its owner drives the system directly, a first or paused frame with 0: nothing moves, nothing
+// is born or dies; a time that is no time at all is ignored the same way.
+TEST(ParticleSystem, DirectUpdatesOfZeroChangeNothing)
+{
+    CCParticleSystemQuad* system = makeEmitter();
+    system->update(0.55f);
+    const unsigned int live = system->getParticleCount();
+    ASSERT_EQ(live, 5u);
+    std::vector<CCPoint> before;
+    for (unsigned int i = 0; i < live; ++i)
+        before.push_back(system->particlePosition(i));
+    for (float dt : {0.0f, 0.0f, -1.0f, std::nanf(""), INFINITY, 0.0f}) {
+        system->update(dt);
+        ASSERT_EQ(system->getParticleCount(), live) << dt;
+        for (unsigned int i = 0; i < live; ++i)
+            EXPECT_EQ(system->particlePosition(i), before[i]) << "particle " << i << ", dt " << dt;
+    }
+    system->update(0.1f);
+    EXPECT_NE(system->particlePosition(0), before[0]) << "a real step still moves them";
     system->release();
 }
 

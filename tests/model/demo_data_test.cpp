@@ -5,6 +5,7 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "cocos2d.h"
+#include "render/CCImage.h"
 #include "model/QXDataAccess.h"
 #include "model/resources/QXModelAnimation.h"
 #include "model/resources/QXModelAtlas.h"
@@ -14,6 +15,7 @@
 #include "model/flow/QXModelScreen.h"
 #include "model/resources/QXModelPolygon.h"
 #include "model/resources/QXModelSound.h"
+#include "model/resources/QXModelSprite.h"
 #include "model/resources/QXModelSpriteContainer.h"
 #include "model/flow/QXNode.h"
 #include "model/QXModelGeneralSettings.h"
@@ -33,6 +35,7 @@
 #include "model/catalog/QXModelAssetPowerup.h"
 #include "model/catalog/QXModelComponents.h"
 #include "model/catalog/QXModelObjectButton.h"
+#include "model/catalog/QXModelObjectButtonKinds.h"
 #include "model/catalog/QXModelObjectUi.h"
 #include "model/catalog/QXModelObjectAssetUnit.h"
 #include "model/catalog/QXModelPlacedAssets.h"
@@ -546,6 +549,28 @@ TEST_F(DemoData, MenuScreensLieOnBackdrops)
     EXPECT_EQ(screens, 5u);
 }
 
+// The world's camera follows the character ahead: the game speed is 0, so a blocking right edge
+// of the object frame would hold the character inside the first screen. And the on-screen
+// controls of the overlay stay: a button that has faded out never comes back.
+TEST_F(DemoData, TheCameraFollowsAheadAndTheControlsNeverFade)
+{
+    size_t worlds = 0;
+    for (QXModel* m : controller()->modelsOfClass("QXModelScreenScene")) {
+        auto* world = static_cast<QXModelScreenScene*>(m);
+        ++worlds;
+        for (int edge = 0; edge < 4; ++edge) {
+            EXPECT_NE(world->objectFrameEdgeState(edge), 1) << world->key() << " edge " << edge << " blocks";
+        }
+    }
+    EXPECT_GT(worlds, 0u);
+    size_t controls = 0;
+    for (QXModel* m : controller()->modelsOfClass("QXModelObjectButtonControl")) {
+        ++controls;
+        EXPECT_EQ(static_cast<QXModelObjectButton*>(m)->autohide(), 0.0f) << m->name();
+    }
+    EXPECT_GT(controls, 0u);
+}
+
 // A placed object's box in section coordinates: its shape at its scale around its position, or
 // its bare position when it has no shape.
 struct Box {
@@ -688,6 +713,147 @@ TEST_F(DemoData, FirstSectionIsAStraightWalkThroughCoinsAndACheckpointIntoAGuard
         if (character->purchaseMethod() == "kInGameCurrency") {
             EXPECT_LE(character->price(), static_cast<float>(paid)) << character->name();
         }
+    }
+}
+
+// The one colour of every pixel of a container's first picture, written to data/images for the
+// effects that draw it as a texture; false when the picture is missing or not flat.
+bool flatColour(QXModelSpriteContainer* container, int* rgb)
+{
+    if (!container || container->spriteCount() == 0) {
+        return false;
+    }
+    const std::string path = kDemo + "/images/QXModelSprite_ID" + std::to_string(container->spriteAt(0)->id()) + ".png";
+    CCImage* image = new CCImage();
+    bool flat = image->initWithImageFile(path.c_str(), false) && image->getWidth() > 0;
+    const unsigned char* p = image->getData();
+    for (int i = 0; flat && i < image->getWidth() * image->getHeight(); ++i) {
+        flat = p[i * 4 + 3] == 255 && std::equal(p + i * 4, p + i * 4 + 3, p);
+    }
+    if (flat) {
+        std::copy(p, p + 3, rgb);
+    }
+    image->release();
+    return flat;
+}
+
+// The bonus stage that the effects end-to-end test plays (demo/README.md): a section of the
+// world that streaming never places, opened by the lock button; every effect on its first
+// screen in a flat colour of its own, and a character that a path carries into a portal with no
+// input and that arrives on a ledge, all inside the camera's frame so the view stands still.
+TEST_F(DemoData, BonusStageShowsEveryEffectAndCarriesItsCharacterIntoAPortal)
+{
+    QXModelObjectLockButton* bonus = nullptr;
+    for (QXModel* m : controller()->modelsOfClass("QXModelObjectLockButton")) {
+        bonus = static_cast<QXModelObjectLockButton*>(m);
+    }
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->function(), "kStartCheckpointButton");
+    EXPECT_EQ(bonus->destination(), "kSceneDestination");
+    auto* garden = dynamic_cast<QXModelLevelSection*>(
+        controller()->modelById(static_cast<unsigned int>(std::strtoul(bonus->scene().c_str(), nullptr, 10))));
+    ASSERT_NE(garden, nullptr);
+    EXPECT_EQ(garden->name(), "Sky Garden");
+    EXPECT_FALSE(garden->isInitSection());
+    EXPECT_LE(garden->width(), 0.0f) << "streaming places it nowhere else";
+    auto* world = dynamic_cast<QXModelScreenScene*>(controller()->modelById(garden->parentScreenId()));
+    ASSERT_NE(world, nullptr);
+
+    std::map<std::string, std::vector<QXModelObject*>> byClass;
+    for (unsigned int i = 0; i < garden->children()->count(); ++i) {
+        auto* object = dynamic_cast<QXModelObject*>(garden->children()->objectAtIndex(i));
+        ASSERT_NE(object, nullptr);
+        byClass[object->className()].push_back(object);
+        // On the first screen, below the overlay's strip.
+        const CCPoint at = object->position(0, 0);
+        EXPECT_TRUE(at.x > 0 && at.x < 1136 && at.y > 0 && at.y < 580) << object->name();
+    }
+    for (const char* kind : {"QXModelObjectAssetLight", "QXModelObjectAssetTrail", "QXModelObjectAssetFlag",
+                             "QXModelObjectAssetParticles", "QXModelObjectAssetCharacter", "QXModelObjectAssetPath"}) {
+        ASSERT_EQ(byClass[kind].size(), 1u) << kind;
+    }
+    ASSERT_EQ(byClass["QXModelObjectAssetTeleport"].size(), 2u);
+
+    // The effects' own colours, held still so that a screenshot finds them in place.
+    int rgb[3] = {0, 0, 0};
+    auto* light = static_cast<QXModelObjectAssetLight*>(byClass["QXModelObjectAssetLight"][0]);
+    EXPECT_TRUE(light->color().r == 255 && light->color().g == 60 && light->color().b == 60 && light->color().a == 255);
+    EXPECT_GT(light->radius(), 0.0f);
+    auto* trail = static_cast<QXModelObjectAssetTrail*>(byClass["QXModelObjectAssetTrail"][0]);
+    ASSERT_TRUE(flatColour(trail->texture(), rgb));
+    EXPECT_EQ(std::vector<int>(rgb, rgb + 3), (std::vector<int>{255, 0, 255}));
+    EXPECT_EQ(trail->waveHeight(), 0.0f);
+    EXPECT_GT(trail->speed(), 0.0f) << "a standing trail grows only by its drift";
+    auto* flag = static_cast<QXModelObjectAssetFlag*>(byClass["QXModelObjectAssetFlag"][0]);
+    ASSERT_TRUE(flatColour(flag->texture(), rgb));
+    EXPECT_EQ(std::vector<int>(rgb, rgb + 3), (std::vector<int>{255, 140, 0}));
+    EXPECT_LT(flag->waveHeight(), flag->endWidth()) << "the wave never uncovers the flag's middle";
+    auto* particles = static_cast<QXModelObjectAssetParticles*>(byClass["QXModelObjectAssetParticles"][0]);
+    ASSERT_EQ(particles->emitters().size(), 1u);
+    QXModelObjectAssetParticlesEmitter* glow = particles->emitters()[0];
+    ASSERT_NE(glow->texture(), nullptr);
+    EXPECT_FALSE(glow->blendAdditive());
+    for (float at : {0.0f, 1.0f}) {
+        const QXColor c = glow->colorAt(at);
+        EXPECT_TRUE(c.r == 1 && c.g == 1 && c.b == 0 && c.a == 1) << at;
+    }
+    EXPECT_EQ(glow->speed(), 0.0f);
+    EXPECT_EQ(glow->speedVariation(), 0.0f);
+    EXPECT_EQ(glow->gravity(), CCPointZero);
+    EXPECT_EQ(glow->positionAttribute()->variableValue(), CCPointZero);
+    EXPECT_EQ(glow->startSizeVariation(), 0.0f);
+
+    // The character stands at the path's start; the path's last point is the sending portal.
+    auto* hero = byClass["QXModelObjectAssetCharacter"][0];
+    auto* path = static_cast<QXModelObjectAssetPath*>(byClass["QXModelObjectAssetPath"][0]);
+    EXPECT_EQ(path->position(0, 0), hero->position(0, 0));
+    EXPECT_EQ(path->affectedAsset(), "kCharacter");
+    EXPECT_EQ(path->playMode(), "kPlayModeSingle");
+    EXPECT_EQ(path->attractionForce(), 100.0f);
+    ASSERT_FALSE(path->points().empty());
+    QXModelObjectAssetTeleport* portal = nullptr;
+    QXModelObjectAssetTeleport* exit = nullptr;
+    for (QXModelObject* object : byClass["QXModelObjectAssetTeleport"]) {
+        auto* teleport = static_cast<QXModelObjectAssetTeleport*>(object);
+        (teleport->exitOnly() ? exit : portal) = teleport;
+    }
+    ASSERT_NE(portal, nullptr);
+    ASSERT_NE(exit, nullptr);
+    const CCPoint last = path->position(0, 0) + path->points().back();
+    EXPECT_LT(last.getDistance(portal->position(0, 0)), 1.0f);
+    EXPECT_EQ(portal->groupId(), exit->groupId());
+    EXPECT_TRUE(portal->deleteInputObject());
+    EXPECT_LT(portal->position(0, 0).getDistance(exit->position(0, 0)), portal->searchRadius());
+    EXPECT_GT(exit->position(0, 0).getDistance(path->position(0, 0)), path->searchRadius())
+        << "the arrival is not taken on by the path again";
+    // No other portal of the world shares the group.
+    for (QXModel* m : controller()->modelsOfClass("QXModelObjectAssetTeleport")) {
+        auto* teleport = static_cast<QXModelObjectAssetTeleport*>(m);
+        if (teleport != portal && teleport != exit) {
+            EXPECT_NE(teleport->groupId(), portal->groupId()) << teleport->name();
+        }
+    }
+
+    // A solid ledge right under the exit.
+    bool ledge = false;
+    for (QXModelObject* object : byClass["QXModelObjectAssetUnit"]) {
+        auto* unit = static_cast<QXModelObjectAssetUnit*>(object);
+        const Box box = boxOf(unit);
+        const CCPoint at = exit->position(0, 0);
+        ledge = ledge || (unit->collisionType() == "kCharacterCollision" && box.left < at.x && at.x < box.right &&
+                          box.top < at.y && at.y - box.top < 80.0f);
+    }
+    EXPECT_TRUE(ledge);
+
+    // The route lies inside the camera's frame (1136 x 640 design pixels): the view never moves.
+    const CCRect& frame = world->objectFrameRect();
+    const CCRect inside(frame.origin.x * 1136, frame.origin.y * 640 - 40, frame.size.width * 1136, frame.size.height * 640 + 40);
+    std::vector<CCPoint> route{path->position(0, 0), exit->position(0, 0)};
+    for (const CCPoint& p : path->points()) {
+        route.push_back(path->position(0, 0) + p);
+    }
+    for (const CCPoint& p : route) {
+        EXPECT_TRUE(inside.containsPoint(p)) << p.x << ", " << p.y;
     }
 }
 

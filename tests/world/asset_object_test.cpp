@@ -10,6 +10,7 @@
 #include "model/catalog/QXModelObjectUi.h"
 #include "model/catalog/QXModelPlacedAssets.h"
 #include "model/flow/QXModelAsset.h"
+#include "model/resources/QXModelSound.h"
 #include "world/QXWorldObjects.h"
 
 USING_NS_CC;
@@ -35,6 +36,33 @@ void setAppearanceChance(QXModelAssetPowerup* asset, int chance)
                                                           "e"))
         ->setIntValue(chance);
 }
+
+// One of the demo's sounds ("data/sounds/QXModelSound_ID<id>.wav"), not registered.
+class DemoSound : public QXModelSound {
+public:
+    explicit DemoSound(unsigned int id)
+    {
+        setIdDirect(id);
+        setFileFormat("wav");
+    }
+};
+
+// An asset object with a loop sound of its own (placed models answer none).
+class LoopingAsset : public QXPObjectAsset {
+public:
+    static LoopingAsset* create(QXModelObjectAsset* model, QXModelSound* sound)
+    {
+        auto* object = new LoopingAsset(model);
+        object->autorelease();
+        object->setLoopSound(sound);
+        // The loop is stopped when the object goes: the sound outlives it.
+        object->holdModel(sound);
+        return object;
+    }
+
+private:
+    using QXPObjectAsset::QXPObjectAsset;
+};
 
 } // namespace
 
@@ -320,4 +348,36 @@ TEST_F(SceneTest, ListenersHearContactsAndRemovalOnceAndCanLeave)
                          [&](QXPObjectAsset*, QXPObject* with) { heard.push_back(with ? "wrong" : "dropped"); });
     dropped->release();
     EXPECT_EQ(heard.back(), "dropped");
+}
+
+TEST_F(SceneTest, LoopSoundStoppedByAStateChangeStartsAgainInRange)
+{
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    auto* sound = new DemoSound(2);
+    QXModelObjectAsset* model = makeModel<QXModelObjectAsset>("QXModelObjectAssetTeleport");
+    // At the centre of the screen: full volume.
+    LoopingAsset* object = place(scene, LoopingAsset::create(model, sound), ccp(568, 320));
+    sound->release();
+    const float dt = 1.0f / 60.0f;
+
+    object->updateLoopSound(dt);
+    const int first = object->loopSoundId();
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(experimental::AudioEngine::isLoop(first));
+    EXPECT_EQ(experimental::AudioEngine::playingCount(), 1);
+
+    // A state change stops the loop and forgets its id; outside state 0 it stays silent.
+    object->setState(kObjectStateActive);
+    EXPECT_EQ(object->loopSoundId(), -1);
+    EXPECT_EQ(experimental::AudioEngine::playingCount(), 0);
+    object->updateLoopSound(dt);
+    EXPECT_EQ(object->loopSoundId(), -1);
+
+    // Back in state 0 and still in range, the loop starts again at the next update.
+    object->setState(kObjectStateIdle);
+    object->updateLoopSound(dt);
+    EXPECT_GE(object->loopSoundId(), 0);
+    EXPECT_EQ(experimental::AudioEngine::playingCount(), 1);
+    drop(scene);
 }

@@ -1,6 +1,9 @@
 // Section choice, the creation queue's batches, linkers and the scene's object creation.
 #include "StreamFixture.h"
+#include "model/catalog/QXModelPlacedAssets.h"
 #include "runtime/QXPGameplayValues.h"
+#include "world/QXWorldDrawingKinds.h"
+#include "world/fx/QXPObjectAssetTrail.h"
 
 using namespace qxscene;
 USING_NS_CC;
@@ -147,6 +150,34 @@ TEST_F(StreamTest, LinkerToItselfOrClosingACycleIsRefused)
     EXPECT_EQ(jointCount(scene), 0);
     EXPECT_TRUE(logged("joins an object to itself"));
     EXPECT_TRUE(logged("would close a cycle"));
+}
+
+// A trail is an asset object that moves with what it is attached to: the linker makes it a child
+// of its object, its body follows its node, and it goes with its object.
+TEST_F(StreamTest, LinkerAttachesATrailToItsObject)
+{
+    qxRegisterWorldDrawingKinds();
+    QXModelLevelSection* s = addSection(500.0f, 100000.0f, 100001.0f);
+    QXModelObject* box = addBox(s, 100.0f, 100.0f);
+    auto* trailModel = static_cast<QXModelObject*>(controller()->createModel("QXModelObjectAssetTrail"));
+    trailModel->setPosition(ccp(130.0f, 100.0f));
+    s->addChild(trailModel);
+    link(s, box, trailModel);
+    ASSERT_NE(build(), nullptr);
+    scene->addLevelSection(s, 0.0f);
+    ASSERT_TRUE(scene->updateCreationQueue());
+
+    auto* owner = static_cast<QXPObject*>(scene->gameField()->getChildByTag(static_cast<int>(box->id())));
+    ASSERT_NE(owner, nullptr);
+    auto* trail = dynamic_cast<QXPObjectAssetTrail*>(owner->getChildByTag(static_cast<int>(trailModel->id())));
+    ASSERT_NE(trail, nullptr) << "the trail hangs on its object";
+    EXPECT_TRUE(trail->followsNode());
+    EXPECT_EQ(jointCount(scene), 0);
+    const CCPoint at = scene->gameField()->convertToNodeSpace(trail->convertToWorldSpace(CCPointZero));
+    EXPECT_NEAR(at.x, 130.0f, 0.01f);
+    owner->setState(kObjectStateDefeated);
+    trail->update(1.0f / 60.0f);
+    EXPECT_EQ(trail->state(), kObjectStateDefeated);
 }
 
 TEST_F(StreamTest, MotorEntriesGoWithTheirJoints)

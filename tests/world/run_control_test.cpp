@@ -202,6 +202,39 @@ TEST_F(StreamTest, DefeatsCostLivesUntilTheGameIsOver)
     EXPECT_TRUE(scene->isGameOver());
 }
 
+// A defeated character leaves the controller when its defeated animation ends, which may be
+// before the game-over delay runs out: the lives rule still finds its health model.
+TEST_F(StreamTest, ACharacterGoneBeforeTheGameOverDelayStillCostsOnlyALife)
+{
+    QXModelLevelSection* start = addSection(500.0f);
+    setFlags(start, true);
+    addCharacter(start, 100.0f, 50.0f);
+    addSection(500.0f, kFar, kFar + 1.0f);
+    TestCharacter::health = makeHealth(3);
+    ASSERT_NE(build(), nullptr);
+    scene->restartLevel();
+    QXPInputController* controller = scene->inputController();
+    ASSERT_EQ(controller->getCharacters().size(), 1u);
+    QXPControllableCharacter* hero = controller->getCharacters()[0];
+    hero->setCharacterState(kObjectStateDefeated);
+    controller->removeCharacter(hero);
+    ASSERT_TRUE(controller->getCharacters().empty());
+    EXPECT_EQ(controller->getFirstCharacterHealth(), TestCharacter::health);
+    scene->setGameOverDelay(0.05f);
+    for (int i = 0; i < 10 && TestCharacter::health->currentLives() == 3 && !scene->isGameOver(); ++i) {
+        scene->update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(TestCharacter::health->currentLives(), 2);
+    EXPECT_TRUE(scene->isRestartPending());
+    EXPECT_FALSE(scene->isGameOver());
+
+    // The restart forgets it: its new character answers from then on.
+    scene->update(1.0f / 60.0f);
+    ASSERT_EQ(controller->getCharacters().size(), 1u);
+    controller->reset();
+    EXPECT_EQ(controller->getFirstCharacterHealth(), nullptr);
+}
+
 TEST_F(StreamTest, CheckpointStoresLevelValueAndCameraPoint)
 {
     QXModelLevelSection* start = addSection(500.0f);

@@ -211,6 +211,23 @@ TEST_F(SceneTest, FlashFadesFromFullAndShakeEndsBackInPlace)
     }
     EXPECT_EQ(scene->getPosition(), CCPointZero);
     EXPECT_TRUE(logged("[QXPScreenScene] - shake: 2.000000"));
+
+    // A pause or a game over during a shake puts the scene, and the UI over it, back in place.
+    for (bool over : {false, true}) {
+        scene->setPaused(false);
+        scene->shake(3.93f);  // away from the noise's lattice, where it is 0
+        scene->update(0.1f);
+        ASSERT_NE(scene->getPosition(), CCPointZero);
+        if (over) {
+            scene->setGameOverDelay(0.0f);
+            scene->setGameOver(true);
+            ASSERT_TRUE(scene->isGameOver());
+        } else {
+            scene->setPaused(true);
+        }
+        scene->update(0.1f);
+        EXPECT_EQ(scene->getPosition(), CCPointZero) << (over ? "game over" : "paused");
+    }
     drop(scene);
 }
 

@@ -1,5 +1,6 @@
 #include "world/fx/QXFxDraw.h"
 
+#include "model/resources/QXModelSpriteContainer.h"
 #include "render/CCGLProgram.h"
 #include "render/CCRenderer.h"
 #include "render/CCTexture2D.h"
@@ -8,6 +9,17 @@
 using namespace cocos2d;
 
 static_assert(sizeof(CCPoint) == 2 * sizeof(float), "points are handed to the renderer as float pairs");
+
+CCTexture2D* qxEffectTexture(QXModelSpriteContainer* container)
+{
+    if (!container) {
+        return nullptr;
+    }
+    if (!container->textureFlag()) {
+        container->setTextureFlag(true);
+    }
+    return container->texture();
+}
 
 void qxDrawTextured(CCGLProgram* program, int colorLocation, unsigned int mode, const CCPoint* vertices,
                     const CCPoint* texCoords, int count, const CCTexture2D* texture, float r, float g, float b,

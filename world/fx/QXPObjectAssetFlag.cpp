@@ -22,8 +22,11 @@ QXPObjectAssetFlag* QXPObjectAssetFlag::create(QXModelObjectAssetFlag* model)
     return flag;
 }
 
-QXPObjectAssetFlag::QXPObjectAssetFlag(QXModelObjectAssetFlag* model) : QXPEffectObject(model), m_flag(model)
+QXPObjectAssetFlag::QXPObjectAssetFlag(QXModelObjectAssetFlag* model) : QXPObjectAsset(model), m_flag(model)
 {
+    setTypeFlags(kObjectKindEffect);
+    setCollisionType(0);
+    setMover(true);
     m_texture = qxEffectTexture(m_flag->texture());
     if (!m_texture) {
         m_texture = CCTextureCache::sharedTextureCache()->addImage("data/fx/flagMap.png");
@@ -49,7 +52,7 @@ CCRect QXPObjectAssetFlag::boundingRect()
 
 void QXPObjectAssetFlag::update(float dt)
 {
-    QXPObject::update(dt);
+    QXPObjectAsset::update(dt);
     m_phase -= m_flag->speed() * dt * 0.001f;
 }
 

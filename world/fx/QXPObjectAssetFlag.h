@@ -1,7 +1,7 @@
 #pragma once
 // A ribbon fixed to its node that waves with gradient noise, drawn in the node's own space as
 // one textured triangle strip.
-#include "world/fx/QXPEffectObject.h"
+#include "world/QXPObjectAsset.h"
 #include "world/fx/QXRibbon.h"
 
 class QXModelObjectAssetFlag;
@@ -10,7 +10,7 @@ class CCGLProgram;
 class CCTexture2D;
 }
 
-class QXPObjectAssetFlag : public QXPEffectObject {
+class QXPObjectAssetFlag : public QXPObjectAsset {
 public:
     // Autoreleased; null without a model.
     static QXPObjectAssetFlag* create(QXModelObjectAssetFlag* model);

@@ -20,8 +20,11 @@ QXPObjectAssetLight* QXPObjectAssetLight::create(QXModelObjectAssetLight* model)
     return light;
 }
 
-QXPObjectAssetLight::QXPObjectAssetLight(QXModelObjectAssetLight* model) : QXPEffectObject(model), m_light(model)
+QXPObjectAssetLight::QXPObjectAssetLight(QXModelObjectAssetLight* model) : QXPObjectAsset(model), m_light(model)
 {
+    setTypeFlags(kObjectKindEffect);
+    setCollisionType(0);
+    setMover(true);
     m_program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     if (m_program) {
         m_colorLocation = m_program->getUniformLocationForName("u_color");
@@ -37,12 +40,13 @@ bool QXPObjectAssetLight::ownerCastsShadow(void* owner)
 
 void QXPObjectAssetLight::initPhysics(QXPhysicsWorld* world, bool bodyOptional)
 {
-    QXPEffectObject::initPhysics(world, bodyOptional);
+    // The base only remembers the world: the light has no body.
+    QXPObject::initPhysics(world, bodyOptional);
 }
 
 void QXPObjectAssetLight::setState(int state)
 {
-    QXPEffectObject::setState(state);
+    QXPObjectAsset::setState(state);
     if (state == kObjectStateRemoved) {
         m_light = nullptr;
         forgetModel();
@@ -64,6 +68,7 @@ void QXPObjectAssetLight::update(float dt)
     if (!m_light) {
         return;
     }
+    // The runtime-object update: a light has no body to move and no loop sound.
     QXPObject::update(dt);
     m_fan.clear();
     if (!physicsWorld() || !isVisible() || !m_light) {

@@ -3,7 +3,7 @@
 // is cut by the fixtures of shadow-casting objects around it. Each update rebuilds the fan by
 // ray casting; the draw is one triangle fan with the light map.
 #include "world/fx/QXLightFan.h"
-#include "world/fx/QXPEffectObject.h"
+#include "world/QXPObjectAsset.h"
 
 class QXModelObjectAssetLight;
 namespace cocos2d {
@@ -11,7 +11,7 @@ class CCGLProgram;
 class CCTexture2D;
 }
 
-class QXPObjectAssetLight : public QXPEffectObject {
+class QXPObjectAssetLight : public QXPObjectAsset {
 public:
     // Autoreleased; null without a model.
     static QXPObjectAssetLight* create(QXModelObjectAssetLight* model);

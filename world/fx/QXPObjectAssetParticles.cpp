@@ -8,6 +8,7 @@
 #include "model/resources/QXModelSpriteContainer.h"
 #include "particles/CCParticleSystemQuad.h"
 #include "runtime/QXPAnimationObject.h"
+#include "world/fx/QXFxDraw.h"
 
 using namespace cocos2d;
 
@@ -29,8 +30,11 @@ QXPObjectAssetParticles* QXPObjectAssetParticles::create(QXModelObjectAssetParti
 }
 
 QXPObjectAssetParticles::QXPObjectAssetParticles(QXModelObjectAssetParticles* model)
-    : QXPEffectObject(model), m_particles(model)
+    : QXPObjectAsset(model), m_particles(model)
 {
+    setTypeFlags(kObjectKindEffect);
+    setCollisionType(0);
+    setMover(true);
     for (QXModelObjectAssetParticlesEmitter* emitter : m_particles->emitters()) {
         createEmitter(emitter);
     }
@@ -141,7 +145,7 @@ CCPoint QXPObjectAssetParticles::fieldPositionOf(QXModelObjectAssetParticlesEmit
 
 void QXPObjectAssetParticles::setGameFieldNode(CCNode* node)
 {
-    QXPEffectObject::setGameFieldNode(node);
+    QXPObjectAsset::setGameFieldNode(node);
     for (auto& entry : m_emitters) {
         entry.second.system->removeFromParentAndCleanup(false);
         attach(entry.second);
@@ -150,7 +154,7 @@ void QXPObjectAssetParticles::setGameFieldNode(CCNode* node)
 
 void QXPObjectAssetParticles::setOpacityFactor(float factor)
 {
-    QXPEffectObject::setOpacityFactor(factor);
+    QXPObjectAsset::setOpacityFactor(factor);
     for (auto& entry : m_emitters) {
         setColors(entry.second);
     }
@@ -158,7 +162,7 @@ void QXPObjectAssetParticles::setOpacityFactor(float factor)
 
 void QXPObjectAssetParticles::setVisible(bool visible)
 {
-    QXPEffectObject::setVisible(visible);
+    QXPObjectAsset::setVisible(visible);
     if (!gameFieldNode()) {
         return;
     }
@@ -225,7 +229,7 @@ void QXPObjectAssetParticles::update(float dt)
         }
     }
 
-    QXPEffectObject::update(dt);
+    QXPObjectAsset::update(dt);
 
     if (gameFieldNode()) {
         for (auto& entry : m_emitters) {

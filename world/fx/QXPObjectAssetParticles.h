@@ -4,7 +4,7 @@
 // in the game-field node, so live particles stay in the world while the emitter moves.
 #include <map>
 
-#include "world/fx/QXPEffectObject.h"
+#include "world/QXPObjectAsset.h"
 
 class QXModelObjectAssetParticles;
 class QXModelObjectAssetParticlesEmitter;
@@ -12,7 +12,7 @@ namespace cocos2d {
 class CCParticleSystemQuad;
 }
 
-class QXPObjectAssetParticles : public QXPEffectObject {
+class QXPObjectAssetParticles : public QXPObjectAsset {
 public:
     // Autoreleased; null without a model.
     static QXPObjectAssetParticles* create(QXModelObjectAssetParticles* model);

@@ -24,8 +24,11 @@ QXPObjectAssetTrail* QXPObjectAssetTrail::create(QXModelObjectAssetTrail* model)
     return trail;
 }
 
-QXPObjectAssetTrail::QXPObjectAssetTrail(QXModelObjectAssetTrail* model) : QXPEffectObject(model), m_trail(model)
+QXPObjectAssetTrail::QXPObjectAssetTrail(QXModelObjectAssetTrail* model) : QXPObjectAsset(model), m_trail(model)
 {
+    setTypeFlags(kObjectKindEffect);
+    setCollisionType(0);
+    setMover(true);
     m_program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     if (m_program) {
         m_colorLocation = m_program->getUniformLocationForName("u_color");
@@ -40,7 +43,8 @@ QXPObjectAssetTrail::QXPObjectAssetTrail(QXModelObjectAssetTrail* model) : QXPEf
 
 void QXPObjectAssetTrail::initPhysics(QXPhysicsWorld* world, bool bodyOptional)
 {
-    QXPEffectObject::initPhysics(world, bodyOptional);
+    // No body: the base only remembers the world.
+    QXPObject::initPhysics(world, bodyOptional);
     m_history.fill(gameFieldPosition());
 }
 
@@ -60,6 +64,7 @@ CCPoint QXPObjectAssetTrail::headPosition()
 
 void QXPObjectAssetTrail::update(float dt)
 {
+    // The runtime-object update: the trail draws where its node is and has no body to move.
     QXPObject::update(dt);
     m_time += dt * 0.5f;
     m_history.start();

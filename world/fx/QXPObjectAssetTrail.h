@@ -1,7 +1,7 @@
 #pragma once
 // A ribbon left behind a moving object: a history of its positions in game-field space that
 // drifts along the node's x axis and waves, drawn as one textured triangle strip.
-#include "world/fx/QXPEffectObject.h"
+#include "world/QXPObjectAsset.h"
 #include "world/fx/QXRibbon.h"
 
 class QXModelObjectAssetTrail;
@@ -10,7 +10,7 @@ class CCGLProgram;
 class CCTexture2D;
 }
 
-class QXPObjectAssetTrail : public QXPEffectObject {
+class QXPObjectAssetTrail : public QXPObjectAsset {
 public:
     // Autoreleased; null without a model.
     static QXPObjectAssetTrail* create(QXModelObjectAssetTrail* model);

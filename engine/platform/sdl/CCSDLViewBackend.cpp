@@ -177,6 +177,20 @@ public:
         return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED);
     }
 
+    // SDL places a window by its client origin minus the frame it last heard of. A window manager
+    // reports the frame of a window that lost its border only a moment later; placed before that,
+    // the window would land the old frame's size off the monitor's corner.
+    void awaitNoBorders()
+    {
+        const Uint32 end = SDL_GetTicks() + 500;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        while (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0 &&
+               (top | left | bottom | right) != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    }
+
     // A borderless window covering the monitor: works with and without a window manager.
     void setFullscreenDesktop(bool on) override
     {
@@ -187,6 +201,7 @@ public:
             const CCRect monitor = getMonitorRect();
             SDL_SetWindowBordered(m_window, SDL_FALSE);
             SDL_SetWindowResizable(m_window, SDL_FALSE);
+            awaitNoBorders();
             SDL_SetWindowPosition(m_window, static_cast<int>(monitor.origin.x), static_cast<int>(monitor.origin.y));
             SDL_SetWindowSize(m_window, static_cast<int>(monitor.size.width), static_cast<int>(monitor.size.height));
         } else {

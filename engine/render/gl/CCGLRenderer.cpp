@@ -3,6 +3,8 @@
 
 #include "render/gl/CCGLRenderer.h"
 
+#include <cstring>
+
 #include "base/DebugLog.h"
 #include "render/CCTexture2D.h"
 #include "render/ccGLStateCache.h"
@@ -133,6 +135,17 @@ void applyTexParams(const ccTexParams& params)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(params.wrapT));
 }
 
+struct ProgramSource {
+    const char* key;
+    const char* vertex;
+    const char* fragment;
+};
+const ProgramSource kProgramSources[] = {
+    {kCCShader_PositionTextureColor, kVertexPositionTextureColor, kFragmentPositionTextureColor},
+    {kCCShader_PositionTexture_uColor, kVertexPositionTexture, kFragmentPositionTextureUColor},
+    {kCCShader_Position_uColor, kVertexPosition, kFragmentUColor},
+};
+
 bool sameBlend(const ccBlendFunc& a, const ccBlendFunc& b)
 {
     return a.src == b.src && a.dst == b.dst;
@@ -152,24 +165,10 @@ CCGLRenderer* CCGLRenderer::create()
 
 bool CCGLRenderer::init()
 {
-    struct Source {
-        const char* key;
-        const char* vertex;
-        const char* fragment;
-    };
-    const Source sources[] = {
-        {kCCShader_PositionTextureColor, kVertexPositionTextureColor, kFragmentPositionTextureColor},
-        {kCCShader_PositionTexture_uColor, kVertexPositionTexture, kFragmentPositionTextureUColor},
-        {kCCShader_Position_uColor, kVertexPosition, kFragmentUColor},
-    };
-    for (const Source& source : sources) {
-        const GLuint program = link(source.key, source.vertex, source.fragment);
-        if (!program) {
-            return false;
-        }
-        m_programs[source.key] = program;
+    m_quadProgram = programForKey(kCCShader_PositionTextureColor);
+    if (!m_quadProgram) {
+        return false;
     }
-    m_quadProgram = m_programs[kCCShader_PositionTextureColor];
     m_quadMvpLocation = glGetUniformLocation(m_quadProgram, kCCUniformMVPMatrix_s);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
     m_framebuffers = GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object;
@@ -183,7 +182,9 @@ bool CCGLRenderer::init()
 CCGLRenderer::~CCGLRenderer()
 {
     for (auto& entry : m_programs) {
-        glDeleteProgram(entry.second);
+        if (entry.second) {
+            glDeleteProgram(entry.second);
+        }
     }
     if (m_whiteTexture) {
         glDeleteTextures(1, &m_whiteTexture);
@@ -361,8 +362,24 @@ void CCGLRenderer::clear(float r, float g, float b, float a)
 
 GLuint CCGLRenderer::programForKey(const char* key)
 {
-    auto it = key ? m_programs.find(key) : m_programs.end();
-    return it == m_programs.end() ? 0 : it->second;
+    if (!key) {
+        return 0;
+    }
+    auto it = m_programs.find(key);
+    if (it != m_programs.end()) {
+        return it->second;
+    }
+    // Linked on first use, so that start-up links only the sprites' program; a program that
+    // does not link stays 0 and is not tried again.
+    for (const ProgramSource& source : kProgramSources) {
+        if (std::strcmp(source.key, key) == 0) {
+            const GLuint program = link(source.key, source.vertex, source.fragment);
+            glUseProgram(m_program);
+            m_programs[source.key] = program;
+            return program;
+        }
+    }
+    return 0;
 }
 
 GLint CCGLRenderer::getUniformLocation(GLuint program, const char* name)
@@ -460,6 +477,7 @@ void CCGLRenderer::drawQuads(const CCTexture2D* texture, const ccV3F_C4B_T2F_Qua
     }
     m_batchTexture = name;
     m_batchBlend = blend;
+    m_frameQuads += static_cast<unsigned int>(count);
     const float* m = mvp.mat;
     auto put = [this, m](const ccV3F_C4B_T2F& v) {
         BatchVertex out;
@@ -489,6 +507,7 @@ void CCGLRenderer::drawQuads(const CCTexture2D* texture, const ccV3F_C4B_T2F_Qua
 void CCGLRenderer::beginFrame()
 {
     m_frameDraws = 0;
+    m_frameQuads = 0;
     resetState();
 }
 
@@ -496,6 +515,7 @@ void CCGLRenderer::endFrame()
 {
     flush();
     m_lastFrameDraws = m_frameDraws;
+    m_lastFrameQuads = m_frameQuads;
 }
 
 bool CCGLRenderer::readPixels(int x, int y, int width, int height, unsigned char* rgbaOut)

@@ -13,13 +13,16 @@ NS_CC_BEGIN
 // attributes and their pointers, and the default blend.
 class CCGLRenderer : public CCRenderer {
 public:
-    // Null, logged, when the built-in programs cannot be built.
+    // Null, logged, when the sprites' program cannot be built. The other built-in programs are
+    // linked on their first `programForKey` (0, logged, when they cannot be).
     static CCGLRenderer* create();
     ~CCGLRenderer() override;
 
     // Draw calls issued to GL during the last finished frame, and so far in this one.
     unsigned int lastFrameDrawCalls() const { return m_lastFrameDraws; }
     unsigned int drawCallsThisFrame() const { return m_frameDraws; }
+    // Quads handed to drawQuads during the last finished frame (sprites, glyphs, particles).
+    unsigned int lastFrameQuads() const { return m_lastFrameQuads; }
 
     bool hasContext() const override { return true; }
     int maxTextureSize() const override { return m_maxTextureSize; }
@@ -97,6 +100,8 @@ private:
 
     unsigned int m_frameDraws = 0;
     unsigned int m_lastFrameDraws = 0;
+    unsigned int m_frameQuads = 0;
+    unsigned int m_lastFrameQuads = 0;
 };
 
 NS_CC_END

@@ -69,6 +69,7 @@ TEST_F(DemoRunTest, LoadsMinimisesRestoresExitsAndTheNextRunReadsTheStore)
     ASSERT_EQ(std::system(("timeout 10 xdotool windowactivate --sync " + windowId + " 2>/dev/null").c_str()), 0);
     ASSERT_TRUE(showsSpots(client, {{"menu backdrop", 60, 600, {40, 70, 140}}, {"sound off", 1056, 594, {180, 80, 80}}}))
         << player.log();
+    EXPECT_TRUE(player.logged("[QXPAppDelegate] foreground: effects muted, music muted")) << "muted sounds stay paused";
 
     // The exit button ends the program cleanly.
     click(client, 568, 120);
