@@ -162,9 +162,13 @@ protected:
     void markTransformDirty() { m_bTransformDirty = true; m_bInverseDirty = true; }
 
     // What a per-frame walk over many nodes reads (position, children, parent, tag, flags)
-    // comes first, so that it shares the node's first cache line with the object header.
+    // comes first, so that it shares the node's first cache lines with the object header.
     CCPoint m_obPosition;
-    CCArray* m_pChildren;
+    // The children list lives inside the node (one allocation and one cache line less per
+    // node); `getChildren` hands out its address, which lasts as long as the node. Never
+    // retained, released or autoreleased by anyone.
+    CCArray m_children;
+    CCArray* const m_pChildren = &m_children;
     CCNode* m_pParent = nullptr;
     int m_nTag = kCCNodeTagInvalid;
     bool m_bRunning = false;
