@@ -24,8 +24,7 @@
 #include <vector>
 
 #include "app/QXPAppDelegate.h"
-#include "app/QXPDeviceBridge.h"
-#include "app/QXPWindowMode.h"
+#include "app/QXPPlayerProcess.h"
 #include "base/CCObject.h"
 #include "director/CCDirector.h"
 #include "host/store/QXPSettingsController.h"
@@ -190,17 +189,6 @@ private:
     unsigned int m_otherDraws = 0;
 };
 
-QXPInputRoutes inputRoutes()
-{
-    QXPInputRoutes routes;
-    routes.topMostScreen = []() -> CCNode* { return QXPScreen::topMostScreen(); };
-    routes.sceneController = []() -> QXPInputController* {
-        return QXPScreenFlow::sharedScreenFlow()->currentScreenScene() ? QXPInputController::currentInputController()
-                                                                      : nullptr;
-    };
-    return routes;
-}
-
 // Frames until `done`, at most `limit`; false when the limit came first or the loop stopped.
 template <class Done>
 bool framesUntil(Done done, int limit)
@@ -250,40 +238,14 @@ int main(int argc, char** argv)
         return fail("no demo folder");
     }
 
-    // The process entry's set-up, as app/main.cpp does it.
-    QXModelController* models = QXModelController::sharedInstance();
-    models->clean();
-    models->loadData("data/QXModelGeneralSettings.0.attributes.xml", 0);
-    auto* settings = dynamic_cast<QXModelGeneralSettings*>(models->firstModelOfClass("QXModelGeneralSettings"));
-    if (!settings) {
-        return fail("no general settings");
+    // The process entry's set-up, in a fixed window mode.
+    QXPPlayerProcess process(QXPPlayerProcess::WindowMode::kWindowed);
+    if (!process.open()) {
+        return fail("the player could not start");
     }
-    QXPSettingsController::sharedInstance()->load();
-    QXPAppDelegate app;
+    QXPAppDelegate& app = process.app();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
-    if (!view->isOpenGLReady()) {
-        return fail("no window (no display or no OpenGL)");
-    }
     CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(view);
-    view->setViewName(settings->applicationName().c_str());
-    QXPWindowMode windowMode(view, settings->designSize());
-    windowMode.setFullscreenMode(false, true);
-    view->setWndProc([&windowMode](const QXWindowMessage& message, bool* handled) {
-        windowMode.handleMessage(message, handled);
-    });
-    view->setIcon("icon.ico");
-    EventHandler handler(inputRoutes());
-    CCInputListeners listeners;
-    listeners.keys = &handler;
-    listeners.pad = &handler;
-    listeners.keypad = [](ccKeypadMSGType type) {
-        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(type);
-    };
-    CCOISBridge::sharedBridge()->start(view, listeners);
-    QXPKeypadForwarder::install();
-    qxRegisterWorldObjects();
-    CaptureObject* capture = CaptureObject::schedule();
 
     // The launch, the loading screen's frames until the menu runs, then the menu's "Play".
     if (!app.applicationDidFinishLaunching()) {
@@ -375,10 +337,5 @@ int main(int argc, char** argv)
     while (director->stepFrame(kFrameTime)) {
     }
     CCPoolManager::sharedPoolManager()->pop();
-    CaptureObject::unscheduleAndRelease(capture);
-    CCOISBridge::purgeSharedBridge();
-    view->setWndProc(nullptr);
-    QXPInputController::purgeSharedInstance();
-    models->clean();
     return result;
 }

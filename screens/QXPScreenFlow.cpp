@@ -1,5 +1,7 @@
 #include "screens/QXPScreenFlow.h"
 
+#include <algorithm>
+
 #include "host/store/QXPScoreRecord.h"
 #include "model/QXModelController.h"
 #include "model/QXModelServices.h"
@@ -248,6 +250,9 @@ void QXPScreenFlow::dropAfterCurrent()
 
 void QXPScreenFlow::appendCurrent(const std::string& key)
 {
+    // A screen already in the history moves to its end instead of being stacked again: trips
+    // between two menus (a link there, a back-to button home) would grow the history forever.
+    m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), key), m_stack.end());
     m_stack.push_back(key);
     m_current = m_stack.size() - 1;
 }

@@ -97,6 +97,8 @@ private:
     void dropNode();
     void clearStack();
     void dropAfterCurrent();
+    // Appends the key as the current entry, taking any earlier entry of that key out first, so
+    // the history holds each screen once.
     void appendCurrent(const std::string& key);
     // Appends the scene node's "UI" target and makes it current; else no entry is current.
     void enterSceneUi();

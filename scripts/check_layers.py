@@ -27,7 +27,7 @@ LAYERS = [
 # that layer without a line here.
 CHECKED_AS = {
     "tests/e2e": "engine",
-    "tests/fuzz": "model",
+    "tests/fuzz": "world",
     "bench": LAYERS[-1],
 }
 

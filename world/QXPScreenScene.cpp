@@ -131,9 +131,10 @@ QXPScreenScene::~QXPScreenScene()
         if (m_world) {
             m_world->removeDestructionListener(m_inputController->motorJointListener());
         }
-        // A shooting spawner holds the controller it joined, and the controller its characters,
-        // one of which holds that spawner: the characters go now, while the world still exists,
-        // so the ring breaks and the controller goes with the scene.
+        // A shooting spawner or an input component holds the controller it joined, and the
+        // controller its characters, which hold that spawner or component: the characters go
+        // now, while the world still exists, so the ring breaks and the controller goes with
+        // the scene.
         m_inputController->reset();
         // The scene made it and holds its one reference; the shared slot points at it
         // without one, so a purge while it is still shared lets go of that reference.

@@ -1,4 +1,6 @@
 #include "model/catalog/QXModelObjectAssetUnit.h"
+
+#include <algorithm>
 #include "model/resources/QXModelAnimation.h"
 #include "model/QXModelController.h"
 #include "model/flow/QXModelObject.h"
@@ -264,7 +266,7 @@ QXModelObjectAssetUnit* QXModelObjectAssetUnit::createCharacterBullet(QXModelAss
     unit->own(look);
     unit->setPosition(CCPointZero);
     unit->setAsset(look);
-    unit->setZDepth(characterZDepth - 1);
+    unit->setZDepth(std::max(characterZDepth, -QXModelObject::kMaxZDepth) - 1);
     unit->setLinearVelocity(CCPoint(60, 0));
     unit->setCollisionType("kNoCollision");
     unit->setDestroyType("kDestroyEnemyCollision");

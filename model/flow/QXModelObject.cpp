@@ -159,7 +159,7 @@ void QXModelObject::initWithEntry(const CCPlistValue& entry)
 {
     QXModelCompound::initWithEntry(entry);
     if (entry)
-        m_zDepth = entry.valueForKey("zDepth").intValue();
+        setZDepth(entry.valueForKey("zDepth").intValue());
 }
 
 CCDictionary* QXModelObject::getDictionary()

@@ -41,8 +41,12 @@ public:
     // Appends a member to a group; nothing for other objects.
     virtual void addGroupMember(QXModelObject*) {}
 
+    // Z depths stay within +-kMaxZDepth, far beyond what an editor writes, so that the offsets the
+    // world adds to them (a bullet one below its character, a jump animation 500 above its owner,
+    // a group's depth added to its members') stay inside the int range.
+    static constexpr int kMaxZDepth = 1000000;
     int zDepth() const { return m_zDepth; }
-    void setZDepth(int zDepth) { m_zDepth = zDepth; }
+    void setZDepth(int zDepth) { m_zDepth = zDepth < -kMaxZDepth ? -kMaxZDepth : zDepth > kMaxZDepth ? kMaxZDepth : zDepth; }
     cocos2d::CCPoint randomPosition();
     float randomRotation();
     void setOpacity(float opacity);

@@ -49,6 +49,12 @@ QXPObjectImage::QXPObjectImage(QXModelObject* model, float speed, bool loop) : m
 
 QXPObjectImage::~QXPObjectImage()
 {
+    // An image that goes without ever being cleaned up (built for an animation that was never
+    // shown) still has its sprites' frame animation and fade running; the action manager would
+    // hold those sprites, and they the manager, for good.
+    CCArray* children = getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        static_cast<CCNode*>(children->objectAtIndex(i))->cleanup();
     CC_SAFE_RELEASE(m_frameAnimation);
 }
 

@@ -421,6 +421,11 @@ TEST_F(UnitModels, CharacterBulletRegistersNothing)
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(controller()->modelCount(), before);
     EXPECT_EQ(unit->zDepth(), 4);
+    // One below the lowest depth stays the lowest depth, without an overflow.
+    QXModelObjectAssetUnit* lowest = QXModelObjectAssetUnit::createCharacterBullet(character, -2147483647 - 1);
+    ASSERT_NE(lowest, nullptr);
+    EXPECT_EQ(lowest->zDepth(), -QXModelObject::kMaxZDepth);
+    lowest->release();
     EXPECT_EQ(unit->linearVelocity(), CCPoint(60, 0));
     EXPECT_EQ(unit->collisionType(), "kNoCollision");
     EXPECT_EQ(unit->destroyType(), "kDestroyEnemyCollision");

@@ -85,6 +85,26 @@ TEST_F(ObjectModelTest, ZDepthIsReadWrittenAndCopied)
     EXPECT_EQ(asset->className(), "QXModelObject");
 }
 
+// Depths from the data beyond the kept range are clamped, so that a character's bullet one below
+// it (and the world's other offsets) cannot overflow.
+TEST_F(ObjectModelTest, ZDepthFromTheDataIsClampedToTheKeptRange)
+{
+    const int most = QXModelObject::kMaxZDepth;
+    const struct {
+        const char* text;
+        int depth;
+    } cases[] = {{"-2147483648", -most}, {"-99999999999", -most}, {"2147483647", most},
+                 {"1000001", most},      {"-1000000", -most},     {"-5", -5}};
+    auto* object = make<QXModelObject>("QXModelObject");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        object->initWithDictionary(dict({{"zDepth", c.text}}));
+        EXPECT_EQ(object->zDepth(), c.depth);
+    }
+    object->setZDepth(-2147483647 - 1);
+    EXPECT_EQ(object->zDepth(), -most);
+}
+
 TEST_F(ObjectModelTest, AssetShapeValidity)
 {
     auto* asset = new TestAsset();

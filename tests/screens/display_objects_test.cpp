@@ -111,6 +111,26 @@ TEST_F(DisplayObjectsTest, TextFadesAfterAutohideAndResetOnlyRestartsItsClock)
     EXPECT_FALSE(never->faded());
 }
 
+TEST_F(DisplayObjectsTest, AnImageThatGoesOffStageStopsWhatItsSpritesRun)
+{
+    // Never on stage, so never cleaned up: the actions it started (fade, frame animation) would
+    // keep its sprites, and with them the director's action manager, alive for good.
+    auto* model = make<QXModelObjectImage>("QXModelObjectImage");
+    setFloat(model, "Autohide", 1.0f);
+    QXPObjectImage* image = QXPObjectImage::create(model, 1.0f, true);
+    image->retain();
+    CCSprite* child = CCSprite::create();
+    child->retain();
+    image->addChild(child);
+    image->update(1.0f);
+    ASSERT_EQ(child->numberOfRunningActions(), 1u);
+    image->release();
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    EXPECT_EQ(child->retainCount(), 1u);  // this test's own
+    child->release();
+}
+
 TEST_F(DisplayObjectsTest, TextWithoutALabelPlacesAndWritesNothing)
 {
     auto* model = make<QXModelObjectLabel>("QXModelObjectLabel");

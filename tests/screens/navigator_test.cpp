@@ -76,6 +76,27 @@ TEST_F(Navigator, PushBackAndPushAgainDropsTheEntriesAhead)
     EXPECT_EQ(flow()->currentUiKey(), "C");
 }
 
+TEST_F(Navigator, TripsBetweenScreensKeepEachScreenOnceInTheHistory)
+{
+    link(b, "toA", a);
+    ASSERT_TRUE(flow()->pushUi("Load", false));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(flow()->pushUi("toB", false));
+        ASSERT_TRUE(flow()->pushUi("toA", false));  // a link back
+    }
+    EXPECT_EQ(stack(), (std::vector<std::string>{"B", "A"}));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(flow()->pushUi("toB", false));
+        ASSERT_EQ(flow()->navigate("", "A", false), 1);  // a back-to button
+    }
+    EXPECT_EQ(stack(), (std::vector<std::string>{"B", "A"}));
+    // Back still leads to the screen seen before.
+    ASSERT_TRUE(flow()->back());
+    EXPECT_EQ(flow()->currentUiKey(), "B");
+    ASSERT_TRUE(flow()->pushUi("toC", false));
+    EXPECT_EQ(stack(), (std::vector<std::string>{"B", "C"}));
+}
+
 TEST_F(Navigator, LinksThatLeadNowhereChangeNothing)
 {
     ASSERT_TRUE(flow()->pushUi("Load", false));

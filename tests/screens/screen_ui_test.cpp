@@ -101,7 +101,7 @@ TEST_F(ScreenUi, FlowButtonsBackAndBackToActAfterTheCloseTrack)
     fakeFor(backTo)->click();
     frame();
     EXPECT_EQ(runningKey(), "Menu");
-    EXPECT_EQ(flow()->uiStack(), (std::vector<std::string>{"Menu", "Levels", "Menu"}));
+    EXPECT_EQ(flow()->uiStack(), (std::vector<std::string>{"Levels", "Menu"}));  // each screen once
     EXPECT_EQ(flow()->checkpointSectionId(), 0);
 
     static_cast<QXPScreenUi*>(running())->keyBackClicked();

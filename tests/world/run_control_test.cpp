@@ -4,6 +4,8 @@
 #include "world/QXPTeleportDestination.h"
 #include "model/attributes/QXPAttributeEnum.h"
 #include "model/flow/QXModelObjectAsset.h"
+#include "runtime/QXComponent.h"
+#include "runtime/QXPActionSubscriber.h"
 
 using namespace qxscene;
 USING_NS_CC;
@@ -20,7 +22,37 @@ QXModelComponentHealth* makeHealth(int lives)
     return h;
 }
 
+// An input component as the character's move and jump components are: subscribed to an action
+// with the shared controller, which it holds until it goes.
+class HeldInput : public QXComponent, public QXPActionSubscriber {
+public:
+    static inline int gone = 0;
+    HeldInput() { subscribeAction(kActionButtonPressed, this); }
+    ~HeldInput() override { ++gone; }
+    void actionPressed(int, cocos2d::CCObject*) override {}
+    void actionReleased(int, cocos2d::CCObject*) override {}
+};
+
 } // namespace
+
+TEST_F(StreamTest, LeavingTheSceneFreesCharactersWhoseComponentsHoldTheController)
+{
+    QXModelLevelSection* start = addSection(500.0f);
+    setFlags(start, true);
+    addCharacter(start, 100.0f, 50.0f);
+    ASSERT_NE(build(), nullptr);
+    scene->restartLevel();
+    ASSERT_EQ(scene->inputController()->getCharacters().size(), 1u);
+    // Owned by the character, holding the controller that lists the character.
+    HeldInput::gone = 0;
+    auto* input = new HeldInput();
+    scene->inputController()->getCharacters()[0]->characterNode()->setUserObject(input);
+    input->release();
+
+    drop();
+    EXPECT_EQ(HeldInput::gone, 1);
+    EXPECT_TRUE(logged("QXPInputController - deallocated"));
+}
 
 TEST_F(StreamTest, RestartDropsTheOldRunsHalfBuiltSections)
 {
