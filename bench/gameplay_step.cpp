@@ -1,9 +1,10 @@
 // One gameplay frame of a scene with 500 dynamic bodies (boxes piled in contact on a ground, as
 // in play) and 2,000 placed objects without bodies, beside the bare b2World::Step of the same
 // bodies in the same state, in the same program. Both worlds get the same warm-up steps; the
-// figures are medians of repeated runs of 200 frames. Goal: ours at most 1.25 x the bare step.
+// figures are the least of repeated, interleaved runs of 200 frames, in thread CPU time.
+// Goal: ours at most 1.25 x the bare step.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 #include <box2d/box2d.h>
@@ -89,15 +90,23 @@ void addBareBodies(b2World& world)
     }
 }
 
+// CPU time of this thread: on a shared machine the wall clock also counts the time slices other
+// processes took, which lands on either side at random.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 template <class Frame>
 double runMs(Frame frame)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMs();
     for (int f = 0; f < kFrames; ++f) {
         frame();
     }
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return took.count() / kFrames;
+    return (threadMs() - start) / kFrames;
 }
 
 } // namespace

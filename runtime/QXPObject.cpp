@@ -8,6 +8,7 @@
 #include "runtime/QXPAnimationObject.h"
 #include "runtime/QXPGameFieldNode.h"
 #include "runtime/QXPGameplayValues.h"
+#include "runtime/QXPKindCast.h"
 
 USING_NS_CC;
 
@@ -56,10 +57,10 @@ void QXPObject::update(float dt)
     CCArray* children = getChildren();
     std::vector<CCNode*> removed;
     for (unsigned int i = 0; i < children->count(); ++i) {
-        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        CCNode* child = static_cast<CCNode*>(children->data()[i]);
         child->retain();
         child->update(dt);
-        auto* object = dynamic_cast<QXPObject*>(child);
+        auto* object = qxKindCast<QXPObject>(child);
         if (object && object->state() == kObjectStateRemoved) {
             removed.push_back(child);
         } else {
@@ -118,7 +119,7 @@ bool QXPObject::isInsideVisibleArea()
     bool taggedVisible = false;
     CCArray* children = getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        auto* child = static_cast<CCNode*>(children->data()[i]);
         if (child->getTag() > 0) {
             taggedVisible = child->isVisible();
         }

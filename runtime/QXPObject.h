@@ -56,6 +56,28 @@ public:
     // `bodyOptional`: still objects may do without a body.
     virtual void initPhysics(QXPhysicsWorld* world, bool bodyOptional);
 
+    // Contacts, from the scene's contact listener for both objects of a contact (`physical`
+    // false with a null contact when a character's ground probe reports the object). Nothing
+    // here; asset objects answer them. Virtual in the base so that the listener, called for
+    // every touching pair each step, needs no cast.
+    virtual void beginContact(QXPObject* other, b2Contact* contact, bool physical)
+    {
+        (void)other;
+        (void)contact;
+        (void)physical;
+    }
+    virtual void endContact(QXPObject* other, b2Contact* contact)
+    {
+        (void)other;
+        (void)contact;
+    }
+    virtual void preSolve(QXPObject* other, b2Contact* contact, const b2Manifold* oldManifold)
+    {
+        (void)other;
+        (void)contact;
+        (void)oldManifold;
+    }
+
     // Appends a component: sets its owner to this object and takes over the caller's one
     // reference. Null is ignored.
     void addComponent(QXComponent* component);
@@ -122,15 +144,16 @@ protected:
     void setBody(b2Body* body);
 
 private:
+    // Read every step: kept together, next to the node's own fields.
     int m_state = kObjectStateIdle;
     int m_typeFlags = 0;
+    int m_pendingState = kObjectStateNone;
     bool m_spawner = false;
     bool m_activated = false;
+    bool m_controllable = true;
     b2Body* m_body = nullptr;
-    QXPhysicsWorld* m_physicsWorld = nullptr;
     cocos2d::CCNode* m_gameFieldNode = nullptr;
     std::vector<QXComponent*> m_components;
-    int m_pendingState = kObjectStateNone;
-    bool m_controllable = true;
+    QXPhysicsWorld* m_physicsWorld = nullptr;
     cocos2d::CCObject* m_heldModel = nullptr;
 };

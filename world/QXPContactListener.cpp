@@ -1,12 +1,12 @@
 #include "world/QXPContactListener.h"
 
 #include "runtime/QXPObject.h"
-#include "world/QXPObjectAsset.h"
 
 namespace {
 
-// Calls `call(self, other)` for each side of the contact that is an asset object, the other
-// side being the other runtime object; nothing unless both fixtures belong to one.
+// Calls `call(self, other)` for each side of the contact, the other side being the other runtime
+// object; nothing unless both fixtures belong to one. Kinds without contact handling answer
+// with the base's no-ops.
 template <class Call>
 void tellBoth(b2Contact* contact, Call call)
 {
@@ -15,29 +15,25 @@ void tellBoth(b2Contact* contact, Call call)
     if (!a || !b) {
         return;
     }
-    if (auto* asset = dynamic_cast<QXPObjectAsset*>(a)) {
-        call(asset, b);
-    }
-    if (auto* asset = dynamic_cast<QXPObjectAsset*>(b)) {
-        call(asset, a);
-    }
+    call(a, b);
+    call(b, a);
 }
 
 } // namespace
 
 void QXPContactListener::BeginContact(b2Contact* contact)
 {
-    tellBoth(contact, [contact](QXPObjectAsset* self, QXPObject* other) { self->beginContact(other, contact, true); });
+    tellBoth(contact, [contact](QXPObject* self, QXPObject* other) { self->beginContact(other, contact, true); });
 }
 
 void QXPContactListener::EndContact(b2Contact* contact)
 {
-    tellBoth(contact, [contact](QXPObjectAsset* self, QXPObject* other) { self->endContact(other, contact); });
+    tellBoth(contact, [contact](QXPObject* self, QXPObject* other) { self->endContact(other, contact); });
 }
 
 void QXPContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifold)
 {
-    tellBoth(contact, [contact, oldManifold](QXPObjectAsset* self, QXPObject* other) {
+    tellBoth(contact, [contact, oldManifold](QXPObject* self, QXPObject* other) {
         self->preSolve(other, contact, oldManifold);
     });
 }

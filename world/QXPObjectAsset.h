@@ -87,12 +87,11 @@ public:
     // empty shape, or a still decoration when `bodyOptional`).
     void initPhysics(QXPhysicsWorld* world, bool bodyOptional) override;
 
-    // Contacts (from the scene's contact listener; `physical` false with a null contact when a
-    // character's ground probe reports the object). The base calls every begin-contact
-    // listener with (this, other).
-    virtual void beginContact(QXPObject* other, b2Contact* contact, bool physical);
-    virtual void endContact(QXPObject* other, b2Contact* contact);
-    virtual void preSolve(QXPObject* other, b2Contact* contact, const b2Manifold* oldManifold);
+    // Contacts (see QXPObject). The asset object calls every begin-contact listener with
+    // (this, other).
+    void beginContact(QXPObject* other, b2Contact* contact, bool physical) override;
+    void endContact(QXPObject* other, b2Contact* contact) override;
+    void preSolve(QXPObject* other, b2Contact* contact, const b2Manifold* oldManifold) override;
     // Move vector = (x, y) times the current move vector's length.
     virtual void setMoveDirection(float x, float y);
     virtual void spawnCopy() {}
@@ -197,6 +196,9 @@ private:
     void runRemovalListeners();
     void applyVisibility();
 
+    // Read every step (the loop sound and the shown state child): first.
+    QXModelSound* m_loopSound = nullptr;
+    bool m_hasCurrent = false;
     int m_loopSoundId = -1;
     QXPGameplayValues* m_values = nullptr;
     int m_collisionType = 0;
@@ -218,9 +220,7 @@ private:
     bool m_pendingDefeat = false;
     StateChildren m_stateChildren;
     StateChildren::iterator m_current;
-    bool m_hasCurrent = false;
     std::set<cocos2d::CCNode*> m_attachments;
-    QXModelSound* m_loopSound = nullptr;
     std::vector<ListenerRecord> m_listeners;
     float m_opacityFactor = 1.0f;
 };

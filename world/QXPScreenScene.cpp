@@ -17,6 +17,7 @@
 #include "runtime/QXPDrawing.h"
 #include "runtime/QXPGameplayValues.h"
 #include "runtime/QXPInputController.h"
+#include "runtime/QXPKindCast.h"
 #include "screens/QXPScreenFlow.h"
 #include "screens/QXPScreenUi.h"
 #include "screens/objects/QXPObjectAccelerometer.h"
@@ -61,7 +62,7 @@ bool hasActivePowerupChild(CCNode* node)
 {
     CCArray* children = node->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* child = dynamic_cast<QXPObject*>(static_cast<CCNode*>(children->objectAtIndex(i)));
+        auto* child = qxKindCast<QXPObject>(static_cast<CCNode*>(children->data()[i]));
         if (child && child->typeFlags() == kObjectKindPowerup && child->state() == kObjectStateActive) {
             return true;
         }
@@ -69,19 +70,22 @@ bool hasActivePowerupChild(CCNode* node)
     return false;
 }
 
-// Whether line AB meets line CD at a parameter above 1 along AB. Every object of the game field
-// is tested against three edges each step: the common case is worked out here, the parallel
-// and coincident cases as the engine's line intersection answers them.
-bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const CCPoint& d)
+// Whether line AB meets line CD at a parameter above 1 along AB; `cd` is D - C, worked out once
+// per step. Every object of the game field is tested against three edges each step: the common
+// case is worked out here, the parallel and coincident cases as the engine's line intersection
+// answers them. num / denom > 1 is decided without the division: for finite floats it holds
+// exactly when num lies beyond denom on denom's side (a quotient of two floats that differ
+// rounds away from 1).
+bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const CCPoint& d, const CCPoint& cd)
 {
-    const float denom = (d.y - c.y) * (b.x - a.x) - (d.x - c.x) * (b.y - a.y);
+    const float denom = cd.y * (b.x - a.x) - cd.x * (b.y - a.y);
     if (denom == 0.0f) {
         float s = 0.0f;
         float t = 0.0f;
         return ccpLineIntersect(a, b, c, d, &s, &t) && s > 1.0f;
     }
-    const float s = ((d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x)) / denom;
-    return s > 1.0f;
+    const float num = cd.x * (a.y - c.y) - cd.y * (a.x - c.x);
+    return denom > 0.0f ? num > denom : num < denom;
 }
 
 void addToScore(QXPScoreRecord* record, float v)
@@ -344,7 +348,7 @@ void QXPScreenScene::updateFrame(float dt)
     if (m_gameOver && m_gameField) {
         std::vector<CCNode*> children = retainedChildren(m_gameField);
         for (CCNode* child : children) {
-            auto* object = dynamic_cast<QXPObjectAsset*>(child);
+            auto* object = qxKindCast<QXPObjectAsset>(child);
             if (object && (object->typeFlags() == kObjectKindUnit || object->typeFlags() == kObjectKindPowerup)) {
                 object->updateLoopSound(dt);
             }
@@ -403,10 +407,10 @@ void QXPScreenScene::step(float dt)
     const DeletionFrame frame = deletionFrame();
     CCArray* children = m_gameField->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        auto* child = static_cast<CCNode*>(children->data()[i]);
         child->retain();
         child->update(dt);
-        auto* object = dynamic_cast<QXPObject*>(child);
+        auto* object = qxKindCast<QXPObject>(child);
         if (object) {
             applyDeletionTest(object, frame);
         }
@@ -488,7 +492,7 @@ void QXPScreenScene::applyMagnet()
     const CCPoint c = m_inputController->getCharactersCenter();
     std::vector<CCNode*> children = retainedChildren(m_gameField);
     for (CCNode* node : children) {
-        auto* object = dynamic_cast<QXPObject*>(node);
+        auto* object = qxKindCast<QXPObject>(node);
         if (!object || object->typeFlags() != kObjectKindPowerup) {
             continue;
         }
@@ -532,6 +536,7 @@ QXPScreenScene::DeletionFrame QXPScreenScene::deletionFrame() const
         const float a = -angle - static_cast<float>(M_PI) / 2.0f - static_cast<float>(i) * static_cast<float>(M_PI) / 2.0f;
         frame.cosA[i] = std::cos(a);
         frame.sinA[i] = std::sin(a);
+        frame.edges[i] = CCPoint(frame.corners[i + 1].x - frame.corners[i].x, frame.corners[i + 1].y - frame.corners[i].y);
     }
     return frame;
 }
@@ -557,7 +562,7 @@ bool QXPScreenScene::applyDeletionTest(QXPObject* object, const DeletionFrame& f
         }
         const CCPoint e(frame.cosA[i] * box.size.width / 2.0f, frame.sinA[i] * box.size.height / 2.0f);
         // Met beyond the far end of the object's span: the object lies wholly past the edge.
-        if (crossesBeyond(m + e, m - e, frame.corners[i], frame.corners[i + 1])) {
+        if (crossesBeyond(m + e, m - e, frame.corners[i], frame.corners[i + 1], frame.edges[i])) {
             object->setState(kObjectStateRemoved);
             return true;
         }

@@ -216,6 +216,8 @@ private:
         bool edgeOn[3] = {false, false, false};
         float cosA[3] = {0.0f, 0.0f, 0.0f};
         float sinA[3] = {0.0f, 0.0f, 0.0f};
+        // corners[i + 1] - corners[i].
+        cocos2d::CCPoint edges[3];
     };
     DeletionFrame deletionFrame() const;
     // Deletion test of one game-field object: true when it went to state 5.

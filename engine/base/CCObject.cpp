@@ -9,20 +9,6 @@ CCObject::CCObject() : m_uReference(1), m_uAutoReleaseCount(0) {}
 
 CCObject::~CCObject() = default;
 
-void CCObject::retain()
-{
-    assert(m_uReference > 0 && "retain of a released object");
-    ++m_uReference;
-}
-
-void CCObject::release()
-{
-    assert(m_uReference > 0 && "release of a released object");
-    if (--m_uReference == 0) {
-        delete this;
-    }
-}
-
 CCObject* CCObject::autorelease()
 {
     CCPoolManager::sharedPoolManager()->addObject(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <vector>
 #include "base/CCPlatformMacros.h"
@@ -20,8 +21,19 @@ public:
     CCObject(const CCObject&) = delete;
     CCObject& operator=(const CCObject&) = delete;
 
-    void retain();
-    void release();
+    // Inline: frame walks hold every node they visit for its call.
+    void retain()
+    {
+        assert(m_uReference > 0 && "retain of a released object");
+        ++m_uReference;
+    }
+    void release()
+    {
+        assert(m_uReference > 0 && "release of a released object");
+        if (--m_uReference == 0) {
+            delete this;
+        }
+    }
     CCObject* autorelease();
     unsigned int retainCount() const { return m_uReference; }
     bool isSingleReference() const { return m_uReference == 1; }

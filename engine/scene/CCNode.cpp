@@ -19,8 +19,7 @@ unsigned int s_globalOrderOfArrival = 1;
 CCNode::CCNode()
     : m_sAdditionalTransform(CCAffineTransformIdentity),
       m_sTransform(CCAffineTransformIdentity),
-      m_sInverse(CCAffineTransformIdentity),
-      m_pChildren(new CCArray())
+      m_sInverse(CCAffineTransformIdentity)
 {
     CCEngineServices* director = ccEngineServices();
     m_pScheduler = director->getScheduler();
@@ -38,7 +37,8 @@ CCNode::~CCNode()
         CCNode* child = static_cast<CCNode*>(m_pChildren->data()[i]);
         child->setParent(nullptr);
     }
-    m_pChildren->release();
+    // Released here, before the node's own services, as a separate list would have been.
+    m_children.removeAllObjects();
     m_pActionManager->release();
     m_pScheduler->release();
 }

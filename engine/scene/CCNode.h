@@ -161,12 +161,28 @@ protected:
     void insertChild(CCNode* child, int z);
     void markTransformDirty() { m_bTransformDirty = true; m_bInverseDirty = true; }
 
+    // What a per-frame walk over many nodes reads (position, children, parent, tag, flags)
+    // comes first, so that it shares the node's first cache lines with the object header.
+    CCPoint m_obPosition;
+    // The children list lives inside the node (one allocation and one cache line less per
+    // node); `getChildren` hands out its address, which lasts as long as the node. Never
+    // retained, released or autoreleased by anyone.
+    CCArray m_children;
+    CCArray* const m_pChildren = &m_children;
+    CCNode* m_pParent = nullptr;
+    int m_nTag = kCCNodeTagInvalid;
+    bool m_bRunning = false;
+    bool m_bTransformDirty = true;
+    bool m_bInverseDirty = true;
+    bool m_bAdditionalTransformDirty = false;
+    bool m_bVisible = true;
+    bool m_bIgnoreAnchorPointForPosition = false;
+    bool m_bReorderChildDirty = false;
     float m_fRotationX = 0.0f;
     float m_fRotationY = 0.0f;
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
     float m_fVertexZ = 0.0f;
-    CCPoint m_obPosition;
     float m_fSkewX = 0.0f;
     float m_fSkewY = 0.0f;
     CCPoint m_obAnchorPointInPoints;
@@ -175,9 +191,6 @@ protected:
     CCAffineTransform m_sAdditionalTransform;
     CCAffineTransform m_sTransform;
     CCAffineTransform m_sInverse;
-    CCArray* m_pChildren;
-    CCNode* m_pParent = nullptr;
-    int m_nTag = kCCNodeTagInvalid;
     void* m_pUserData = nullptr;
     CCObject* m_pUserObject = nullptr;
     CCGLProgram* m_pShaderProgram = nullptr;
@@ -185,13 +198,6 @@ protected:
     unsigned int m_uOrderOfArrival = 0;
     CCScheduler* m_pScheduler;
     CCActionManager* m_pActionManager;
-    bool m_bRunning = false;
-    bool m_bTransformDirty = true;
-    bool m_bInverseDirty = true;
-    bool m_bAdditionalTransformDirty = false;
-    bool m_bVisible = true;
-    bool m_bIgnoreAnchorPointForPosition = false;
-    bool m_bReorderChildDirty = false;
 };
 
 // Opacity and colour of a node.

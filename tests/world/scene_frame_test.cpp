@@ -393,3 +393,100 @@ TEST_F(SceneTest, GameSpeedRisesWithinItsBoundsAndWindsDownWithASlowdown)
     EXPECT_FLOAT_EQ(values()->gameSpeed(), 0.0f);  // never below 0
     drop(scene);
 }
+
+namespace {
+
+// Counts its updates; a remover also takes a neighbour out and puts new nodes in while the
+// scene walks the game field.
+class WalkProbe : public QXPObject {
+public:
+    static WalkProbe* create()
+    {
+        auto* probe = new WalkProbe();
+        probe->autorelease();
+        return probe;
+    }
+    void update(float dt) override
+    {
+        QXPObject::update(dt);
+        ++updates;
+        if (victim) {
+            victim->removeFromParentAndCleanup(true);
+            victim = nullptr;
+        }
+        for (CCNode* node : toAdd) {
+            if (auto* object = dynamic_cast<QXPObject*>(node)) {
+                object->setGameFieldNode(getParent());
+            }
+            getParent()->addChild(node);
+        }
+        toAdd.clear();
+    }
+    int updates = 0;
+    CCNode* victim = nullptr;
+    std::vector<CCNode*> toAdd;
+};
+
+// A kind the walk has not met before it appears in the middle of a step.
+class LateKind : public WalkProbe {};
+
+} // namespace
+
+TEST_F(SceneTest, TheWalkFollowsObjectsRemovedAndAddedWhileItRuns)
+{
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    values()->setBackDeletionThreshold(100.0f);
+    values()->setSidesDeletionThreshold(100.0f);
+    WalkProbe* remover = place(scene, WalkProbe::create(), ccp(300, 300));
+    WalkProbe* victim = place(scene, WalkProbe::create(), ccp(400, 300));
+    WalkProbe* last = place(scene, WalkProbe::create(), ccp(500, 300));
+    victim->retain();
+    remover->victim = victim;
+    // Added behind the back edge: updated and removed in the same step.
+    auto* late = new LateKind();
+    late->autorelease();
+    late->setPosition(ccp(-2000, 300));
+    late->retain();
+    auto* lateKept = new LateKind();
+    lateKept->autorelease();
+    lateKept->setPosition(ccp(600, 300));
+    CCNode* plain = CCNode::create();
+    remover->toAdd = {late, lateKept, plain};
+
+    scene->step(1.0f / 60.0f);
+    EXPECT_EQ(remover->updates, 1);
+    EXPECT_EQ(victim->updates, 0);
+    EXPECT_EQ(victim->getParent(), nullptr);
+    EXPECT_EQ(last->updates, 1);
+    EXPECT_EQ(late->updates, 1);
+    EXPECT_EQ(late->state(), kObjectStateRemoved);
+    EXPECT_EQ(late->getParent(), nullptr);
+    EXPECT_EQ(lateKept->updates, 1);
+    EXPECT_EQ(lateKept->getParent(), scene->gameField());
+    EXPECT_EQ(plain->getParent(), scene->gameField());
+    late->release();
+    // The newly-met kind is still told apart from plain nodes on the next step.
+    scene->step(1.0f / 60.0f);
+    EXPECT_EQ(lateKept->updates, 2);
+    EXPECT_EQ(plain->getParent(), scene->gameField());
+
+    victim->release();
+    drop(scene);
+}
+
+TEST_F(SceneTest, AnAssetTouchingAPlainObjectHearsItAndThePlainObjectIgnoresIt)
+{
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    scene->physicsWorld()->setGravity(b2Vec2(0.0f, 0.0f));
+    QXModelObjectAsset* model = makeModel<QXModelObjectAsset>("QXModelObjectAssetTeleport");
+    TestAsset* asset = place(scene, TestAsset::create(model, false, "asset"), ccp(300, 300));
+    StepProbe* plain = place(scene, StepProbe::create(scene->physicsWorld(), b2Vec2(15.5f, 15.0f), true), ccp(310, 300));
+    ASSERT_NE(asset->body(), nullptr);
+    scene->update(1.0f / 60.0f);
+    ASSERT_EQ(asset->begun.size(), 1u);
+    EXPECT_EQ(asset->begun[0], plain);
+    EXPECT_FALSE(asset->presolved.empty());
+    drop(scene);
+}
