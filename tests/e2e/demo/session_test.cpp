@@ -143,6 +143,8 @@ TEST_F(DemoSessionTest, PlaysLosesRestartsBuysAndTheNextRunFindsItAll)
     click(client, 568, 330);
     ASSERT_TRUE(waitFor([&] { return player.logged("character created"); }, 15.0)) << player.log();
     EXPECT_TRUE(player.logged(kStarted));
+    // Sections stream over frames: the second may be logged after the character.
+    EXPECT_TRUE(waitFor([&] { return player.count("add level section: ") >= 2u; }, 15.0)) << player.log();
     EXPECT_EQ(player.count("add level section: "), 2u) << player.log();
     Screenshot shot;
     float hopper0 = -1.0f, guard0 = -1.0f;
