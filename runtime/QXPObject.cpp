@@ -114,6 +114,38 @@ b2AABB QXPObject::physicsAABB()
     return box;
 }
 
+namespace {
+
+const QXPObject::StepVisibleArea* g_stepVisibleArea = nullptr;
+
+CCRect visibleAreaOf(const CCNode* field)
+{
+    const QXPGameplayValues* values = QXPGameplayValues::instance();
+    const float back = values->backDeletionThreshold();
+    const float sides = values->sidesDeletionThreshold();
+    const CCPoint position = field->getPosition();
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    return CCRect(-position.x - back, -position.y - sides, win.width + 2.0f * back, win.height + 2.0f * sides);
+}
+
+} // namespace
+
+QXPObject::StepVisibleArea::StepVisibleArea(const CCNode* field)
+    : m_previous(g_stepVisibleArea), m_field(field), m_fieldPosition(field ? field->getPosition() : CCPointZero)
+{
+    if (field) {
+        m_rect = visibleAreaOf(field);
+        g_stepVisibleArea = this;
+    }
+}
+
+QXPObject::StepVisibleArea::~StepVisibleArea()
+{
+    if (g_stepVisibleArea == this) {
+        g_stepVisibleArea = m_previous;
+    }
+}
+
 bool QXPObject::isInsideVisibleArea()
 {
     bool taggedVisible = false;
@@ -127,13 +159,11 @@ bool QXPObject::isInsideVisibleArea()
     if (taggedVisible || !m_gameFieldNode) {
         return true;
     }
-    const QXPGameplayValues* values = QXPGameplayValues::instance();
-    const float back = values->backDeletionThreshold();
-    const float sides = values->sidesDeletionThreshold();
-    const CCPoint field = m_gameFieldNode->getPosition();
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    const CCRect area(-field.x - back, -field.y - sides, win.width + 2.0f * back, win.height + 2.0f * sides);
-    return area.intersectsRect(boundingRect());
+    const StepVisibleArea* step = g_stepVisibleArea;
+    if (step && step->m_field == m_gameFieldNode && step->m_fieldPosition.equals(m_gameFieldNode->getPosition())) {
+        return step->m_rect.intersectsRect(boundingRect());
+    }
+    return visibleAreaOf(m_gameFieldNode).intersectsRect(boundingRect());
 }
 
 void QXPObject::initPhysics(QXPhysicsWorld* world, bool bodyOptional)

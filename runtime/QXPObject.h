@@ -47,6 +47,24 @@ public:
     // Visible when a positive-tagged child says so, without a game field, or when the bounding
     // rect meets the window in game-field coordinates grown by the deletion thresholds.
     virtual bool isInsideVisibleArea();
+    // The visible area of `field` worked out once for a whole step: while it is in place, the
+    // objects of that field read it instead of working it out each (the window and the
+    // thresholds do not change inside a step; a field that moved gets it worked out afresh).
+    // The scope puts back what was in place before it.
+    class StepVisibleArea {
+    public:
+        explicit StepVisibleArea(const cocos2d::CCNode* field);
+        ~StepVisibleArea();
+        StepVisibleArea(const StepVisibleArea&) = delete;
+        StepVisibleArea& operator=(const StepVisibleArea&) = delete;
+
+    private:
+        const StepVisibleArea* m_previous;
+        const cocos2d::CCNode* m_field;
+        cocos2d::CCPoint m_fieldPosition;
+        cocos2d::CCRect m_rect;
+        friend class QXPObject;
+    };
     // The object model behind the object; none in the base.
     virtual QXModelObject* model() { return nullptr; }
     virtual bool castsShadow() { return false; }
@@ -133,6 +151,15 @@ public:
     bool isControllable() const { return m_controllable; }
     int state() const { return m_state; }
 
+    // What the scene's deletion test last kept this object on: the frame (a serial the scene
+    // hands out; 0 for none) and the box it tested. The same box against the same frame is
+    // kept again without testing the edges.
+    struct KeptByDeletion {
+        unsigned int frame = 0;
+        cocos2d::CCRect box;
+    };
+    KeptByDeletion& keptByDeletion() { return m_keptByDeletion; }
+
     // The runtime object that a body or fixture belongs to, or null.
     static QXPObject* objectOf(const b2Body* body);
     static QXPObject* objectOf(const b2Fixture* fixture);
@@ -154,6 +181,7 @@ private:
     b2Body* m_body = nullptr;
     cocos2d::CCNode* m_gameFieldNode = nullptr;
     std::vector<QXComponent*> m_components;
+    KeptByDeletion m_keptByDeletion;
     QXPhysicsWorld* m_physicsWorld = nullptr;
     cocos2d::CCObject* m_heldModel = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/DebugLog.h"
 #include "cocos2d.h"
@@ -86,6 +88,27 @@ bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const C
     }
     const float num = cd.x * (a.y - c.y) - cd.y * (a.x - c.x);
     return denom > 0.0f ? num > denom : num < denom;
+}
+
+// Bit for bit, so that the kept answer is the one the same inputs would give (-0 and 0 can
+// divide differently; a NaN never matches).
+bool sameBits(float a, float b)
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y && !std::isnan(a);
+}
+
+bool sameBits(const CCPoint& a, const CCPoint& b)
+{
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
+
+bool sameBits(const CCRect& a, const CCRect& b)
+{
+    return sameBits(a.origin, b.origin) && sameBits(a.size.width, b.size.width) && sameBits(a.size.height, b.size.height);
 }
 
 void addToScore(QXPScoreRecord* record, float v)
@@ -404,7 +427,16 @@ void QXPScreenScene::updateFrame(float dt)
 void QXPScreenScene::step(float dt)
 {
     std::vector<CCNode*> removed;
-    const DeletionFrame frame = deletionFrame();
+    DeletionFrame frame = deletionFrame();
+    if (m_lastDeletionFrame.serial != 0 && frame.sameFigures(m_lastDeletionFrame)) {
+        frame.serial = m_lastDeletionFrame.serial;
+    } else {
+        // Shared by all scenes, so that an object never meets another scene's frame by number.
+        static unsigned int s_serials = 0;
+        frame.serial = ++s_serials == 0 ? ++s_serials : s_serials;
+    }
+    m_lastDeletionFrame = frame;
+    const QXPObject::StepVisibleArea visibleArea(m_gameField);
     CCArray* children = m_gameField->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->data()[i]);
@@ -541,6 +573,22 @@ QXPScreenScene::DeletionFrame QXPScreenScene::deletionFrame() const
     return frame;
 }
 
+bool QXPScreenScene::DeletionFrame::sameFigures(const DeletionFrame& o) const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (edgeOn[i] != o.edgeOn[i] || !sameBits(cosA[i], o.cosA[i]) || !sameBits(sinA[i], o.sinA[i]) ||
+            !sameBits(edges[i], o.edges[i])) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!sameBits(corners[i], o.corners[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool QXPScreenScene::applyDeletionTest(QXPObject* object, const DeletionFrame& frame)
 {
     const int flags = object->typeFlags();
@@ -554,6 +602,10 @@ bool QXPScreenScene::applyDeletionTest(QXPObject* object, const DeletionFrame& f
         return false;
     }
     const CCRect box = object->boundingRect();
+    QXPObject::KeptByDeletion& kept = object->keptByDeletion();
+    if (frame.serial != 0 && kept.frame == frame.serial && sameBits(kept.box, box)) {
+        return false;
+    }
     const CCPoint m(box.getMidX(), box.getMidY());
     for (int i = 0; i < 3; ++i) {
         // Edges: 0 bottom, 1 back, 2 top; the front edge is never tested.
@@ -567,6 +619,8 @@ bool QXPScreenScene::applyDeletionTest(QXPObject* object, const DeletionFrame& f
             return true;
         }
     }
+    kept.frame = frame.serial;
+    kept.box = box;
     return false;
 }
 

@@ -218,6 +218,9 @@ private:
         float sinA[3] = {0.0f, 0.0f, 0.0f};
         // corners[i + 1] - corners[i].
         cocos2d::CCPoint edges[3];
+        // Same for every step with the same figures above; 0 for none.
+        unsigned int serial = 0;
+        bool sameFigures(const DeletionFrame& o) const;
     };
     DeletionFrame deletionFrame() const;
     // Deletion test of one game-field object: true when it went to state 5.
@@ -238,6 +241,8 @@ private:
     QXPCheckpointRecord* sceneCheckpointRecord();
 
     QXPGameFieldCamera* m_gameField = nullptr;
+    // The previous step's deletion frame, whose serial a step with the same figures keeps.
+    DeletionFrame m_lastDeletionFrame;
     QXModelGeneralSettings* m_settings = nullptr;
     QXPGameplayValues* m_values = nullptr;
     QXPhysicsWorld* m_world = nullptr;

@@ -59,12 +59,6 @@ bool CCRect::containsPoint(const CCPoint& p) const
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
 }
 
-bool CCRect::intersectsRect(const CCRect& o) const
-{
-    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
-             o.getMaxY() < getMinY());
-}
-
 CCRect CCRect::unionWithRect(const CCRect& o) const
 {
     float left = std::min(getMinX(), o.getMinX());

@@ -90,7 +90,12 @@ public:
     // Every edge is inside.
     bool containsPoint(const CCPoint& p) const;
     // False only when one rect lies strictly beside the other: touching rects intersect.
-    bool intersectsRect(const CCRect& o) const;
+    // Inline: tested for every game object each step.
+    bool intersectsRect(const CCRect& o) const
+    {
+        return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
+                 o.getMaxY() < getMinY());
+    }
     // Smallest rect holding both.
     CCRect unionWithRect(const CCRect& o) const;
 };

@@ -100,6 +100,55 @@ TEST_F(SceneTest, DeletionTestRemovesObjectsWhollyBeyondTheBackAndSideEdges)
     }
 }
 
+TEST_F(SceneTest, AKeptObjectIsTestedAgainOnceItOrTheEdgesMove)
+{
+    // Steps keep the answer for an unchanged box against unchanged edges; a moved object, new
+    // thresholds or a scrolled field are tested afresh, and the visible area follows them.
+    QXPScreenScene* scene = buildScene();
+    ASSERT_NE(scene, nullptr);
+    values()->setBackDeletionThreshold(100.0f);
+    values()->setSidesDeletionThreshold(100.0f);
+    auto* moved = new QXPObject();
+    moved->autorelease();
+    moved->setTypeFlags(kObjectKindUnit);
+    place(scene, moved, ccp(-120, 320));
+    auto* edges = new QXPObject();
+    edges->autorelease();
+    edges->setTypeFlags(kObjectKindUnit);
+    place(scene, edges, ccp(-120, 320));
+    auto* scrolled = new QXPObject();
+    scrolled->autorelease();
+    scrolled->setTypeFlags(kObjectKindUnit);
+    place(scene, scrolled, ccp(500, 320));
+    for (QXPObject* o : {moved, edges, scrolled}) {
+        o->retain();
+    }
+    scene->step(1.0f / 60.0f);
+    scene->step(1.0f / 60.0f);
+    EXPECT_EQ(moved->state(), kObjectStateIdle);
+    EXPECT_EQ(edges->state(), kObjectStateIdle);
+    EXPECT_TRUE(moved->isVisible());
+
+    moved->setPosition(ccp(-151, 320));
+    scene->step(1.0f / 60.0f);
+    EXPECT_EQ(moved->state(), kObjectStateRemoved);
+    EXPECT_EQ(edges->state(), kObjectStateIdle);
+    values()->setBackDeletionThreshold(60.0f);
+    scene->step(1.0f / 60.0f);
+    EXPECT_FALSE(edges->isVisible());
+    EXPECT_EQ(edges->state(), kObjectStateRemoved);
+    EXPECT_TRUE(scrolled->isVisible());
+
+    scene->gameField()->setPosition(ccp(-2000, 0));
+    scene->step(1.0f / 60.0f);
+    EXPECT_FALSE(scrolled->isVisible());
+    EXPECT_EQ(scrolled->state(), kObjectStateRemoved);
+    for (QXPObject* o : {moved, edges, scrolled}) {
+        o->release();
+    }
+    drop(scene);
+}
+
 TEST_F(SceneTest, AnObjectCarryingAnActivePowerupStays)
 {
     QXPScreenScene* scene = buildScene();
