@@ -78,6 +78,9 @@ bool hasActivePowerupChild(CCNode* node)
 // answers them. num / denom > 1 is decided without the division: for finite floats it holds
 // exactly when num lies beyond denom on denom's side (a quotient of two floats that differ
 // rounds away from 1).
+// How many game-field objects ahead the step asks for the memory of the next ones.
+constexpr unsigned int kPrefetchAhead = 4;
+
 bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const CCPoint& d, const CCPoint& cd)
 {
     const float denom = cd.y * (b.x - a.x) - cd.x * (b.y - a.y);
@@ -440,6 +443,15 @@ void QXPScreenScene::step(float dt)
     CCArray* children = m_gameField->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->data()[i]);
+        if (i + kPrefetchAhead < children->count()) {
+            // The objects lie scattered over the heap and each is read once a step: the node's
+            // head and the object fields after the node are asked for a few objects ahead.
+            const char* ahead = reinterpret_cast<const char*>(children->data()[i + kPrefetchAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(CCNode));
+            __builtin_prefetch(ahead + sizeof(CCNode) + 64);
+        }
         child->retain();
         child->update(dt);
         auto* object = qxKindCast<QXPObject>(child);
