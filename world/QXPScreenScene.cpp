@@ -78,9 +78,6 @@ bool hasActivePowerupChild(CCNode* node)
 // answers them. num / denom > 1 is decided without the division: for finite floats it holds
 // exactly when num lies beyond denom on denom's side (a quotient of two floats that differ
 // rounds away from 1).
-// How many game-field objects ahead the step asks for the memory of the next ones.
-constexpr unsigned int kPrefetchAhead = 4;
-
 bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const CCPoint& d, const CCPoint& cd)
 {
     const float denom = cd.y * (b.x - a.x) - cd.x * (b.y - a.y);
@@ -92,6 +89,9 @@ bool crossesBeyond(const CCPoint& a, const CCPoint& b, const CCPoint& c, const C
     const float num = cd.x * (a.y - c.y) - cd.y * (a.x - c.x);
     return denom > 0.0f ? num > denom : num < denom;
 }
+
+// How many game-field objects ahead the step asks for the memory of the next ones.
+constexpr unsigned int kPrefetchAhead = 4;
 
 // Bit for bit, so that the kept answer is the one the same inputs would give (-0 and 0 can
 // divide differently; a NaN never matches).

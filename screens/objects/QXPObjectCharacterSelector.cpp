@@ -173,11 +173,7 @@ void QXPObjectCharacterSelector::buildPages()
     if (!candidates.empty())
         m_suggestion = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
 
-    // A stored selection outside the pages shows page 0 without overwriting the store.
-    if (validPage(m_selected))
-        showPage(m_currentPage);
-    else
-        showLabels(m_currentPage);
+    showStoredPage();
 
     if (hasFrames(m_model->unlockSuggestion())) {
         m_suggestionButton = buttonFromFirstFrame(m_model->unlockSuggestion(),
@@ -232,6 +228,16 @@ void QXPObjectCharacterSelector::showLabels(int index)
     }
     if (m_nameLabel)
         m_nameLabel->setString(character->name().c_str());
+}
+
+void QXPObjectCharacterSelector::showStoredPage()
+{
+    // A stored selection outside the pages shows page 0's labels without selecting it or
+    // overwriting the store.
+    if (validPage(m_selected))
+        showPage(m_currentPage);
+    else
+        showLabels(m_currentPage);
 }
 
 void QXPObjectCharacterSelector::showPage(int index)
@@ -326,12 +332,7 @@ void QXPObjectCharacterSelector::update(float dt)
     if (store->selectedCharacter() != m_selected) {
         m_selected = store->selectedCharacter();
         m_currentPage = clampedPage(m_selected);
-        // The labels follow the page that comes to the middle; a stored index outside the
-        // pages brings page 0 there without selecting it.
-        if (validPage(m_selected))
-            showPage(m_currentPage);
-        else
-            showLabels(m_currentPage);
+        showStoredPage();
         refreshPages();
     }
     if (m_pages.empty()) {

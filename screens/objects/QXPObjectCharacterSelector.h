@@ -81,6 +81,9 @@ private:
     bool priceShown(int index) const;
     // The price and name labels of a page, selecting nothing.
     void showLabels(int index);
+    // The stored selection's page (`m_selected`, `m_currentPage`): shown, or only its labels when
+    // the stored index lies outside the pages.
+    void showStoredPage();
     // Unlocked and selected, the "Unlock Yes" sound, the store saved.
     void grant(int index);
     static void playSound(QXModelSound* sound);
