@@ -178,6 +178,14 @@ protected:
     void setStopped(bool stopped) { m_stopped = stopped; }
     void setUnitObjectType(int type) { m_unitObjectType = type; }
     void setResetTimerOnTrigger(bool reset) { m_resetTimerOnTrigger = reset; }
+    // The effect kinds (light, trail, flag, particles): the effect flag, no collision type, and
+    // movers, so that a linker hangs them on their object.
+    void setEffectKind()
+    {
+        setTypeFlags(kObjectKindEffect);
+        m_collisionType = 0;
+        m_mover = true;
+    }
     void setLoopSound(QXModelSound* sound) { m_loopSound = sound; }
     float spawnTimer() const { return m_spawnTimer; }
     void setSpawnTimer(float t) { m_spawnTimer = t; }

@@ -24,9 +24,7 @@ QXPObjectAssetFlag* QXPObjectAssetFlag::create(QXModelObjectAssetFlag* model)
 
 QXPObjectAssetFlag::QXPObjectAssetFlag(QXModelObjectAssetFlag* model) : QXPObjectAsset(model), m_flag(model)
 {
-    setTypeFlags(kObjectKindEffect);
-    setCollisionType(0);
-    setMover(true);
+    setEffectKind();
     m_texture = qxEffectTexture(m_flag->texture());
     if (!m_texture) {
         m_texture = CCTextureCache::sharedTextureCache()->addImage("data/fx/flagMap.png");

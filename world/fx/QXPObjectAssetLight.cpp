@@ -22,9 +22,7 @@ QXPObjectAssetLight* QXPObjectAssetLight::create(QXModelObjectAssetLight* model)
 
 QXPObjectAssetLight::QXPObjectAssetLight(QXModelObjectAssetLight* model) : QXPObjectAsset(model), m_light(model)
 {
-    setTypeFlags(kObjectKindEffect);
-    setCollisionType(0);
-    setMover(true);
+    setEffectKind();
     m_program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     if (m_program) {
         m_colorLocation = m_program->getUniformLocationForName("u_color");

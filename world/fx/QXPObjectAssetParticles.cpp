@@ -32,9 +32,7 @@ QXPObjectAssetParticles* QXPObjectAssetParticles::create(QXModelObjectAssetParti
 QXPObjectAssetParticles::QXPObjectAssetParticles(QXModelObjectAssetParticles* model)
     : QXPObjectAsset(model), m_particles(model)
 {
-    setTypeFlags(kObjectKindEffect);
-    setCollisionType(0);
-    setMover(true);
+    setEffectKind();
     for (QXModelObjectAssetParticlesEmitter* emitter : m_particles->emitters()) {
         createEmitter(emitter);
     }

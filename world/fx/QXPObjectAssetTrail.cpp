@@ -26,9 +26,7 @@ QXPObjectAssetTrail* QXPObjectAssetTrail::create(QXModelObjectAssetTrail* model)
 
 QXPObjectAssetTrail::QXPObjectAssetTrail(QXModelObjectAssetTrail* model) : QXPObjectAsset(model), m_trail(model)
 {
-    setTypeFlags(kObjectKindEffect);
-    setCollisionType(0);
-    setMover(true);
+    setEffectKind();
     m_program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     if (m_program) {
         m_colorLocation = m_program->getUniformLocationForName("u_color");
